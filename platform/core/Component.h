@@ -1,0 +1,139 @@
+// Component: a behaviour attached to a scene object. The scene object owns its components;
+// everything else refers to them through Ref<T>. The frame calls the lifecycle hooks below;
+// a component overrides the ones it needs. The per-frame and late per-frame hooks are only
+// called for types that override them, which makeComponent<T> detects at compile time.
+//
+// Lifecycle: awake when its object is first active in the hierarchy; onEnable / onDisable
+// as the component and its object become running or stop; start once, before its first
+// update; onDestroy when it goes away (only if it was awake).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Status.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class Scene;
+class Context;
+class Log;
+class Value;
+class Collider;
+class Camera;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // A copy has the original's settings but belongs to no object yet.
+  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  SceneObject& sceneObject() const { return *object_; }
+  bool attached() const { return object_ != nullptr; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Context& context() const;
+  Context* contextOrNull() const;
+  Log& log() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy (and awake).
+  bool isActiveAndEnabled() const { return running_; }
+
+  template <class T>
+  T* getComponent() const;
+
+  // Stepped routines owned by this component's scene object; they end when the object
+  // becomes inactive or goes away, or when this component is destroyed.
+  RoutineId startRoutine(Routine routine);
+  // Starts the registered operation `operation` (one that returns a Routine) by name.
+  Status startRoutine(std::string_view operation, const Value& argument);
+  Status startRoutine(std::string_view operation);
+  void stopRoutine(RoutineId id);
+  void stopAllRoutines();
+
+  // Calls the registered operation `operation` of this component after `delaySeconds` of
+  // game time; cancelled when the component goes away.
+  void invoke(std::string_view operation, float delaySeconds);
+  void cancelInvoke(std::string_view operation);
+
+  // Lifecycle hooks, called by the scene and the frame.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider& /*other*/) {}
+  virtual void onTriggerStay(Collider& /*other*/) {}
+  virtual void onTriggerExit(Collider& /*other*/) {}
+  virtual void onApplicationPause(bool /*paused*/) {}
+  virtual void onApplicationQuit() {}
+  virtual void onWillRenderObject(Camera& /*camera*/) {}
+  virtual void onPostRender(Camera& /*camera*/) {}
+
+  enum Hook : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2 };
+  std::uint8_t hooks() const { return hooks_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  template <class T, class... A>
+  friend std::unique_ptr<T> makeComponent(A&&... args);
+
+  SceneObject* object_ = nullptr;
+  std::unique_ptr<Component> (*copy_)(const Component&) = nullptr;
+  std::uint8_t hooks_ = 0xff;  // unknown type: call every hook
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool running_ = false;
+  bool startQueued_ = false;
+};
+
+namespace detail {
+template <class T>
+constexpr std::uint8_t hookMaskOf() {
+  std::uint8_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) {
+    mask |= Component::kHookUpdate;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
+    mask |= Component::kHookLateUpdate;
+  }
+  return mask;
+}
+}  // namespace detail
+
+// Makes a component of type T ready to attach: the frame knows which hooks it overrides
+// and how to copy it when a scene object is cloned.
+template <class T, class... A>
+std::unique_ptr<T> makeComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "makeComponent<T>: T must derive from Component");
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  c->hooks_ = detail::hookMaskOf<T>();
+  if constexpr (std::is_copy_constructible_v<T>) {
+    c->copy_ = [](const Component& original) -> std::unique_ptr<Component> {
+      auto copy = std::make_unique<T>(static_cast<const T&>(original));
+      copy->hooks_ = detail::hookMaskOf<T>();
+      copy->copy_ = original.copy_;
+      return copy;
+    };
+  }
+  return c;
+}
+
+}  // namespace platform
