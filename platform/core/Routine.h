@@ -32,6 +32,13 @@ struct WaitUntil {
   std::function<bool()> condition;
 };
 
+// Any of the waits above, as a value: what asynchronous operations hand a routine.
+struct AnyWait {
+  WaitKind kind = WaitKind::NextFrame;
+  float seconds = 0;
+  std::function<bool()> condition;
+};
+
 namespace detail {
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
@@ -80,12 +87,24 @@ class Routine {
       condition = std::move(w.condition);
       return {};
     }
+    Suspend await_transform(AnyWait w) noexcept {
+      wait = w.kind;
+      seconds = w.seconds;
+      condition = std::move(w.condition);
+      return {};
+    }
     Suspend await_transform(Routine&& nested) noexcept;
-    // Anything that can describe itself as a wait (the runtime's asynchronous operations).
+    // Anything that can describe itself as a wait (the runtime's asynchronous operations),
+    // by reference or through a pointer.
     template <class T>
       requires requires(T& t) { t.asWait(); }
     Suspend await_transform(T& awaitable) noexcept {
       return await_transform(awaitable.asWait());
+    }
+    template <class T>
+      requires requires(T& t) { t->asWait(); }
+    Suspend await_transform(T& pointer) noexcept {
+      return await_transform(pointer->asWait());
     }
     template <class T>
     Suspend await_transform(T&&) noexcept {
