@@ -13,8 +13,6 @@ namespace platform {
 
 template <class T>
 class Ref {
-  static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T to derive from platform::Object");
-
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
@@ -45,7 +43,10 @@ class Ref {
   }
   ~Ref() { releaseAnchor(); }
 
-  T* get() const { return anchor_ ? static_cast<T*>(anchor_->target) : nullptr; }
+  T* get() const {
+    static_assert(std::is_base_of_v<Object, T>, "Ref<T> needs T to derive from platform::Object");
+    return anchor_ ? static_cast<T*>(anchor_->target) : nullptr;
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -1,0 +1,86 @@
+// RoutineRunner: the engine's scheduler of stepped routines and of calls by name after a
+// delay. Routines are resumed in the order they were started. A routine ends when it
+// returns, when it is stopped, when its object becomes inactive or goes away, or when the
+// component that started it is destroyed; a routine that has ended never runs another step.
+// Once running, resuming allocates nothing: records live in a vector that is reused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/RoutineScheduler.h"
+
+namespace platform {
+
+class Clock;
+class Log;
+class Registry;
+
+class RoutineRunner final : public RoutineScheduler {
+ public:
+  RoutineRunner(const Clock& clock, Log& log, const Registry& registry);
+  ~RoutineRunner() override;
+  RoutineRunner(const RoutineRunner&) = delete;
+  RoutineRunner& operator=(const RoutineRunner&) = delete;
+
+  RoutineId start(Component& owner, Routine routine) override;
+  void stop(RoutineId id) override;
+  void stopAll(const Component& owner) override;
+  void stopAll(const SceneObject& object) override;
+  bool isRunning(RoutineId id) const override;
+  void schedule(Component& target, std::string_view operation, float delaySeconds) override;
+  void cancelScheduled(const Component& target, std::string_view operation) override;
+
+  // Frame passes: the routines (and scheduled calls) that are due, then, after drawing,
+  // the routines waiting for the end of the frame.
+  void runDue();
+  void runEndOfFrame();
+  // Frees the frames of routines that have ended.
+  void sweep();
+
+  std::size_t runningCount() const;
+  std::size_t scheduledCount() const { return scheduled_.size(); }
+
+ private:
+  struct Record {
+    RoutineId id;
+    Routine::Handle handle;
+    const Component* starter = nullptr;
+    const SceneObject* object = nullptr;
+    std::uint64_t frameQueued = 0;
+    double due = 0;
+    RoutineId parent;      // resumed when this one ends
+    RoutineId waitingFor;  // the nested routine this one waits on
+    bool alive = true;
+  };
+  struct Scheduled {
+    Ref<Component> target;
+    std::string operation;
+    double due = 0;
+    std::uint64_t frameQueued = 0;
+  };
+
+  std::size_t indexOf(RoutineId id) const;
+  RoutineId add(Routine::Handle handle, const Component& starter, RoutineId parent);
+  void resume(std::size_t index);
+  void settle(std::size_t index);
+  void finish(std::size_t index);
+  void kill(std::size_t index);
+  void runScheduled();
+
+  const Clock& clock_;
+  Log& log_;
+  const Registry& registry_;
+  std::vector<Record> records_;
+  std::unordered_map<const SceneObject*, std::uint32_t> perObject_;
+  std::vector<Scheduled> scheduled_;
+  std::uint64_t lastId_ = 0;
+  int depth_ = 0;
+  bool hasDead_ = false;
+  bool runningScheduled_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// Shared pieces of the runtime suites: an engine over scenes built in code, a journal that
+// components and hooks write to, and a helper to step frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/scenes/CodeSceneSource.h"
+
+namespace platform::test {
+
+using Journal = std::vector<std::string>;
+
+class EngineTest : public ::testing::Test {
+ protected:
+  static EngineConfig configFor(CodeSceneSource& source, std::vector<std::string> buildList) {
+    EngineConfig config;
+    config.sceneSource = &source;
+    config.buildList = std::move(buildList);
+    return config;
+  }
+
+  Journal journal;  // first: components write to it while the engine shuts down
+  CodeSceneSource source;
+  Engine engine{configFor(source, {"intro", "hub", "lesson"})};
+  LogCapture capture{engine.log()};
+
+  EngineTest() {
+    source.add("intro", [](Scene& s) { s.createObject("IntroRoot"); });
+    source.add("hub", [](Scene& s) { s.createObject("HubRoot"); });
+    source.add("lesson", [](Scene& s) { s.createObject("LessonRoot"); });
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.step();
+  }
+
+  // Loads a scene in single mode and steps the frame that brings it in.
+  Scene& open(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single) {
+    engine.scenes().loadScene(std::string_view(name), mode);
+    engine.step();
+    Scene* scene = engine.scenes().findByName(name);
+    EXPECT_NE(scene, nullptr) << name;
+    return *scene;
+  }
+
+  // A scene with one object holding a component made by `make`, opened at once.
+  template <class T>
+  T& host(const std::string& sceneName = "lesson") {
+    Scene& scene = open(sceneName, LoadSceneMode::Additive);
+    return scene.createObject("host").addComponent<T>();
+  }
+};
+
+}  // namespace platform::test
