@@ -2,7 +2,8 @@
 // handlers subscribe to. A handler may be tied to an owner object and a name; it is dropped
 // once its owner is destroyed, and unsubscribe(owner, name) removes the most recent such
 // subscription, so subscribing the same handler twice needs two removals. Raising calls
-// the handlers subscribed before the raise, in subscription order.
+// the handlers subscribed when the raise began, in subscription order, even those that an
+// earlier handler of the same raise unsubscribes; only a destroyed owner is skipped.
 #pragma once
 
 #include <cstdint>
@@ -57,12 +58,19 @@ class Notification {
   }
 
   void raise(Args... args) {
+    struct Call {
+      Ref<Object> owner;
+      bool owned;
+      Handler handler;
+    };
+    std::vector<Call> calls;
+    calls.reserve(entries_.size());
+    for (const auto& e : entries_) {
+      if (alive(e)) calls.push_back({e.owner, e.owned, e.handler});
+    }
     ++raising_;
-    const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!alive(entries_[i])) continue;
-      Handler handler = entries_[i].handler;  // the entry may go while it runs
-      handler(args...);
+    for (const auto& c : calls) {
+      if (!c.owned || c.owner) c.handler(args...);
     }
     --raising_;
     sweep();
