@@ -22,7 +22,7 @@ class FormatError : public std::runtime_error {
 // One benchmark after aggregate filtering and repetition averaging.
 struct BenchResult {
   std::string name;
-  std::string source;  // program the result came from, for messages only
+  std::string source;   // program the result came from, for messages only
   double timeNs = 0.0;  // per iteration, in the measure Google Benchmark times the benchmark by
   std::vector<std::pair<std::string, double>> counters;  // sorted by key
   std::string label;

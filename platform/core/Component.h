@@ -49,7 +49,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   // Enabled and its object active in the hierarchy (and awake).
-  bool isActiveAndEnabled() const { return running_; }
+  bool isActiveAndEnabled() const { return running(); }
 
   template <class T>
   T* getComponent() const;
@@ -86,11 +86,20 @@ class Component : public Object {
 
   enum Hook : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2 };
   std::uint8_t hooks() const { return hooks_; }
-  bool started() const { return started_; }
+  bool started() const { return (frameState_ & kStarted) != 0; }
 
  private:
   friend class SceneObject;
   friend class Scene;
+
+  static constexpr std::uint8_t kRunning = 1;  // awake, enabled, its object active
+  static constexpr std::uint8_t kStarted = 2;
+  bool running() const { return (frameState_ & kRunning) != 0; }
+  void setRunning(bool on) { frameState_ = on ? frameState_ | kRunning : frameState_ & ~kRunning; }
+  void markStarted() { frameState_ |= kStarted; }
+  // Running and started: what the per-frame passes ask.
+  bool ready() const { return (frameState_ & (kRunning | kStarted)) == (kRunning | kStarted); }
+
   template <class T, class... A>
   friend std::unique_ptr<T> makeComponent(A&&... args);
 
@@ -99,8 +108,6 @@ class Component : public Object {
   std::uint8_t hooks_ = 0xff;  // unknown type: call every hook
   bool enabled_ = true;
   bool awoken_ = false;
-  bool started_ = false;
-  bool running_ = false;
   bool startQueued_ = false;
 };
 

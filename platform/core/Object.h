@@ -3,6 +3,7 @@
 // is destroyed. Single-threaded: objects and their handles live on the engine's main thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -41,9 +42,16 @@ class Object {
   friend class SceneObject;
   detail::Anchor* anchor() const;
 
-  std::string name_;
   mutable detail::Anchor* anchor_ = nullptr;
   bool destroyPending_ = false;
+
+ protected:
+  // Per-frame state of a component, kept next to the vtable pointer so the frame's passes
+  // read a single cache line per component.
+  std::uint8_t frameState_ = 0;
+
+ private:
+  std::string name_;
 };
 
 }  // namespace platform

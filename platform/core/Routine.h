@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -52,14 +53,19 @@ class Routine {
   struct promise_type {
     WaitKind wait = WaitKind::None;
     float seconds = 0;
-    std::function<bool()> condition;
+    // Out of line, so a routine that never waits on a condition keeps a small frame.
+    std::unique_ptr<std::function<bool()>> condition;
     Handle child;  // set while waiting on a nested routine not yet started
     std::exception_ptr failure;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     // The scheduler runs the first step when it takes the routine.
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    // Ended: it waits for nothing any more (the scheduler reads this instead of done()).
+    std::suspend_always final_suspend() noexcept {
+      wait = WaitKind::None;
+      return {};
+    }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { failure = std::current_exception(); }
 
@@ -82,15 +88,17 @@ class Routine {
       wait = WaitKind::EndOfFrame;
       return {};
     }
-    Suspend await_transform(WaitUntil w) noexcept {
+    Suspend await_transform(WaitUntil w) {
       wait = WaitKind::Until;
-      condition = std::move(w.condition);
+      condition = std::make_unique<std::function<bool()>>(std::move(w.condition));
       return {};
     }
-    Suspend await_transform(AnyWait w) noexcept {
+    Suspend await_transform(AnyWait w) {
       wait = w.kind;
       seconds = w.seconds;
-      condition = std::move(w.condition);
+      if (w.kind == WaitKind::Until) {
+        condition = std::make_unique<std::function<bool()>>(std::move(w.condition));
+      }
       return {};
     }
     Suspend await_transform(Routine&& nested) noexcept;

@@ -33,7 +33,8 @@ Scene::Scene(Context& context, std::string name, int buildIndex)
       handle_(context.nextObjectId()) {}
 
 Scene::~Scene() {
-  while (!roots_.empty()) destroyImmediate(roots_.front()->sceneObject());
+  // From the back: each root then leaves the end of the root list, which costs nothing.
+  while (!roots_.empty()) destroyImmediate(roots_.back()->sceneObject());
   retiredObjects_.clear();
   retiredComponents_.clear();
 }
@@ -59,18 +60,22 @@ std::size_t Scene::objectCount() const {
 
 void Scene::takeObject(std::unique_ptr<SceneObject> object) {
   object->order_ = nextOrder_++;
+  object->slot_ = objects_.size();
   objects_.push_back(std::move(object));
   passListsDirty_ = true;
 }
 
 std::unique_ptr<SceneObject> Scene::releaseObject(SceneObject& object) {
-  for (auto& slot : objects_) {
-    if (slot.get() == &object) {
-      passListsDirty_ = true;
-      return std::move(slot);  // leaves a hole, swept later
-    }
-  }
-  return nullptr;
+  if (object.slot_ >= objects_.size() || objects_[object.slot_].get() != &object) return nullptr;
+  passListsDirty_ = true;
+  ++holes_;
+  return std::move(objects_[object.slot_]);  // leaves a hole, swept later
+}
+
+void Scene::sweepHoles() {
+  holes_ = 0;
+  std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
 }
 
 SceneObject& Scene::createObject(std::string name, Transform* parent) {
@@ -219,9 +224,7 @@ void Scene::flushDestroyed() {
       }
     }
   }
-  if (passDepth_ == 0) {
-    std::erase_if(objects_, [](const auto& o) { return o == nullptr; });
-  }
+  if (passDepth_ == 0 && holes_ > 0) sweepHoles();
 }
 
 void Scene::destroySubtree(SceneObject& object) {
@@ -246,8 +249,7 @@ void Scene::destroyImmediate(SceneObject& object) {
   destroySubtree(object);
 
   Transform& t = object.transform();
-  auto& siblings = t.siblings();
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+  detail::eraseLast(t.siblings(), &t);
   t.parent_ = nullptr;
 
   RoutineScheduler* scheduler = context_->scheduler();
@@ -296,8 +298,7 @@ void Scene::adopt(SceneObject& root) {
   if (&root.scene() == this) return;
   Transform& t = root.transform();
   if (t.parent_ != nullptr) t.setParent(nullptr, true);
-  auto& oldRoots = root.scene().roots_;
-  oldRoots.erase(std::remove(oldRoots.begin(), oldRoots.end(), &t), oldRoots.end());
+  detail::eraseLast(root.scene().roots_, &t);
   root.moveToScene(*this);
   roots_.push_back(&t);
   root.refreshActive();
@@ -352,8 +353,8 @@ void Scene::runStarts() {
     Component* c = startBatch_[i];
     if (!c->startQueued_) continue;  // forgotten while the batch ran
     c->startQueued_ = false;
-    if (c->running_ && !c->started_) {
-      c->started_ = true;
+    if (c->running() && !c->started()) {
+      c->markStarted();
       c->start();
     }
   }
@@ -367,7 +368,7 @@ void Scene::runUpdates() {
   const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = updaters_[i];
-    if (c->running_ && c->started_) c->update();
+    if (c->ready()) c->update();
   }
   endPass();
 }
@@ -378,7 +379,7 @@ void Scene::runLateUpdates() {
   const std::size_t count = lateUpdaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = lateUpdaters_[i];
-    if (c->running_ && c->started_) c->lateUpdate();
+    if (c->ready()) c->lateUpdate();
   }
   endPass();
 }

@@ -85,6 +85,7 @@ class Scene {
   void takeObject(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
   void rebuildPassLists();
+  void sweepHoles();
   void retire(std::unique_ptr<SceneObject> object);
   void retire(std::unique_ptr<Component> component);
   void endPass();
@@ -99,6 +100,7 @@ class Scene {
   bool live_ = false;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; null holes are swept
+  std::size_t holes_ = 0;
   std::vector<Transform*> roots_;  // root order
   std::uint64_t nextOrder_ = 1;
 

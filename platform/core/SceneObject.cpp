@@ -53,16 +53,16 @@ void SceneObject::activateComponent(Component& c) {
     c.awake();
     if (!activeInHierarchy_ || c.object_ != this) return;
   }
-  if (c.enabled_ && !c.running_) {
-    c.running_ = true;
+  if (c.enabled_ && !c.running()) {
+    c.setRunning(true);
     c.onEnable();
-    if (!c.started_ && c.running_) scene_->queueStart(c);
+    if (!c.started() && c.running()) scene_->queueStart(c);
   }
 }
 
 void SceneObject::deactivateComponent(Component& c) {
-  if (!c.running_) return;
-  c.running_ = false;
+  if (!c.running()) return;
+  c.setRunning(false);
   c.onDisable();
 }
 

@@ -84,6 +84,7 @@ class SceneObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   std::uint64_t order_ = 0;
+  std::size_t slot_ = 0;  // its place in the scene's object list
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool constructing_ = false;  // a clone being built: no lifecycle calls yet

@@ -111,8 +111,7 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();
 
-  auto& old = siblings();
-  old.erase(std::remove(old.begin(), old.end(), this), old.end());
+  detail::eraseLast(siblings(), this);
   parent_ = parent;
   SceneObject& self = sceneObject();
   Scene& targetScene = parent ? parent->sceneObject().scene() : self.scene();

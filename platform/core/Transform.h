@@ -13,6 +13,18 @@ namespace platform {
 
 enum class Space { Self, World };
 
+namespace detail {
+// Removes one entry, searching from the back, where departures usually happen.
+inline void eraseLast(std::vector<Transform*>& list, const Transform* entry) {
+  for (std::size_t i = list.size(); i > 0; --i) {
+    if (list[i - 1] == entry) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i - 1));
+      return;
+    }
+  }
+}
+}  // namespace detail
+
 class Transform final : public Component {
  public:
   Transform() = default;

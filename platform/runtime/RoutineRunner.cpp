@@ -29,45 +29,53 @@ std::string describe(const std::exception_ptr& failure) {
 
 RoutineRunner::RoutineRunner(const Clock& clock, Log& log, const Registry& registry)
     : clock_(clock), log_(log), registry_(registry) {
-  records_.reserve(64);
+  hot_.reserve(64);
+  cold_.reserve(64);
 }
 
 RoutineRunner::~RoutineRunner() {
-  for (auto& r : records_) {
-    if (r.handle) r.handle.destroy();
+  for (auto& h : hot_) {
+    if (h.handle) h.handle.destroy();
   }
 }
 
 std::size_t RoutineRunner::indexOf(RoutineId id) const {
   // Ids grow in start order and records keep that order, so a binary search finds them.
-  auto it = std::lower_bound(records_.begin(), records_.end(), id.value,
-                             [](const Record& r, std::uint64_t v) { return r.id.value < v; });
-  if (it == records_.end() || it->id.value != id.value) return records_.size();
-  return static_cast<std::size_t>(it - records_.begin());
+  auto it = std::lower_bound(cold_.begin(), cold_.end(), id.value,
+                             [](const Cold& c, std::uint64_t v) { return c.id.value < v; });
+  if (it == cold_.end() || it->id.value != id.value) return cold_.size();
+  return static_cast<std::size_t>(it - cold_.begin());
 }
 
 RoutineId RoutineRunner::add(Routine::Handle handle, const Component& starter, RoutineId parent) {
-  Record r;
-  r.id = RoutineId{++lastId_};
-  r.handle = handle;
-  r.starter = &starter;
-  r.object = &starter.sceneObject();
-  r.parent = parent;
-  r.frameQueued = clock_.frameCount();
-  records_.push_back(r);
-  ++perObject_[r.object];
-  return r.id;
+  const RoutineId id{++lastId_};
+  Hot h;
+  h.handle = handle;
+  h.frameQueued = clock_.frameCount();
+  h.starter = &starter;
+  hot_.push_back(h);
+  cold_.push_back(Cold{0, id, &starter, &starter.sceneObject(), parent, {}});
+  byObject_[&starter.sceneObject()].push_back(id);
+  return id;
+}
+
+void RoutineRunner::setKind(std::size_t index, WaitKind kind) {
+  Hot& h = hot_[index];
+  if (h.kind == WaitKind::EndOfFrame) --endOfFrameWaiters_;
+  h.kind = kind;
+  if (kind == WaitKind::EndOfFrame) ++endOfFrameWaiters_;
 }
 
 RoutineId RoutineRunner::start(Component& owner, Routine routine) {
   if (!routine.valid() || !owner.attached()) return {};
   const RoutineId id = add(routine.release(), owner, {});
-  resume(records_.size() - 1);
+  resume(hot_.size() - 1);
   return id;
 }
 
 void RoutineRunner::resume(std::size_t index) {
-  Routine::Handle handle = records_[index].handle;
+  Routine::Handle handle = hot_[index].handle;
+  setKind(index, WaitKind::None);
   ++depth_;
   handle.resume();
   --depth_;
@@ -76,27 +84,28 @@ void RoutineRunner::resume(std::size_t index) {
 
 // After a step: record what the routine now waits for, or finish it.
 void RoutineRunner::settle(std::size_t index) {
-  if (!records_[index].alive) return;  // stopped during its own step
-  Routine::Handle handle = records_[index].handle;
+  if (!hot_[index].alive) return;  // stopped during its own step
+  Routine::Handle handle = hot_[index].handle;
   auto& promise = handle.promise();
   if (handle.done()) {
     if (promise.failure) {
-      log_.error("a routine of '" + records_[index].object->name() +
+      log_.error("a routine of '" + cold_[index].object->name() +
                  "' ended with an error: " + describe(promise.failure));
     }
     finish(index);
     return;
   }
-  records_[index].frameQueued = clock_.frameCount();
+  hot_[index].frameQueued = clock_.frameCount();
+  setKind(index, promise.wait);
   switch (promise.wait) {
     case WaitKind::Seconds:
-      records_[index].due = clock_.timeAsDouble() + static_cast<double>(promise.seconds);
+      cold_[index].due = clock_.timeAsDouble() + static_cast<double>(promise.seconds);
       break;
     case WaitKind::Child: {
       Routine::Handle child = std::exchange(promise.child, {});
-      const RoutineId childId = add(child, *records_[index].starter, records_[index].id);
-      records_[index].waitingFor = childId;
-      resume(records_.size() - 1);  // the nested routine's first step runs at once
+      const RoutineId childId = add(child, *cold_[index].starter, cold_[index].id);
+      cold_[index].waitingFor = childId;
+      resume(hot_.size() - 1);  // the nested routine's first step runs at once
       break;
     }
     default:
@@ -104,120 +113,154 @@ void RoutineRunner::settle(std::size_t index) {
   }
 }
 
-void RoutineRunner::finish(std::size_t index) {
-  Record& r = records_[index];
-  r.alive = false;
+// Marks a routine ended; its frame is freed by the next sweep.
+void RoutineRunner::end(std::size_t index) {
+  setKind(index, WaitKind::None);
+  hot_[index].alive = false;
   hasDead_ = true;
-  if (auto it = perObject_.find(r.object); it != perObject_.end() && --it->second == 0) {
-    perObject_.erase(it);
+  const Cold& c = cold_[index];
+  if (auto it = byObject_.find(c.object); it != byObject_.end()) {
+    std::erase(it->second, c.id);
+    if (it->second.empty()) byObject_.erase(it);
   }
-  const RoutineId self = r.id;
-  const RoutineId parent = r.parent;
+}
+
+void RoutineRunner::finish(std::size_t index) {
+  end(index);
+  const RoutineId self = cold_[index].id;
+  const RoutineId parent = cold_[index].parent;
   if (!parent) return;
   const std::size_t p = indexOf(parent);
-  if (p < records_.size() && records_[p].alive && records_[p].waitingFor == self) {
-    records_[p].waitingFor = {};
+  if (p < cold_.size() && hot_[p].alive && cold_[p].waitingFor == self) {
+    cold_[p].waitingFor = {};
     resume(p);  // the awaiting routine goes on at once
   }
 }
 
 void RoutineRunner::kill(std::size_t index) {
-  Record& r = records_[index];
-  if (!r.alive) return;
-  r.alive = false;
-  hasDead_ = true;
-  if (auto it = perObject_.find(r.object); it != perObject_.end() && --it->second == 0) {
-    perObject_.erase(it);
-  }
-  const RoutineId child = r.waitingFor;
-  const RoutineId parent = r.parent;
-  const RoutineId self = r.id;
+  if (!hot_[index].alive) return;
+  end(index);
+  const RoutineId self = cold_[index].id;
+  const RoutineId child = cold_[index].waitingFor;
+  const RoutineId parent = cold_[index].parent;
   if (child) {
     const std::size_t c = indexOf(child);
-    if (c < records_.size()) kill(c);
+    if (c < cold_.size()) kill(c);
   }
   if (parent) {
     // A nested routine stopped on its own: its parent goes on at the next pass.
     const std::size_t p = indexOf(parent);
-    if (p < records_.size() && records_[p].alive && records_[p].waitingFor == self) {
-      records_[p].waitingFor = {};
-      records_[p].handle.promise().wait = WaitKind::NextFrame;
+    if (p < cold_.size() && hot_[p].alive && cold_[p].waitingFor == self) {
+      cold_[p].waitingFor = {};
+      setKind(p, WaitKind::NextFrame);
     }
   }
 }
 
 void RoutineRunner::stop(RoutineId id) {
   const std::size_t i = indexOf(id);
-  if (i < records_.size()) kill(i);
+  if (i < cold_.size()) kill(i);
 }
 
 void RoutineRunner::stopAll(const Component& owner) {
-  if (!owner.attached() || perObject_.count(&owner.sceneObject()) == 0) return;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (records_[i].alive && records_[i].starter == &owner) kill(i);
+  if (!owner.attached()) return;
+  auto it = byObject_.find(&owner.sceneObject());
+  if (it == byObject_.end()) return;
+  stopping_ = it->second;  // kill edits the list
+  for (RoutineId id : stopping_) {
+    const std::size_t i = indexOf(id);
+    if (i < cold_.size() && cold_[i].starter == &owner) kill(i);
   }
+  stopping_.clear();
 }
 
 void RoutineRunner::stopAll(const SceneObject& object) {
-  if (perObject_.count(&object) == 0) return;
-  for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (records_[i].alive && records_[i].object == &object) kill(i);
+  auto it = byObject_.find(&object);
+  if (it == byObject_.end()) return;
+  stopping_ = it->second;
+  for (RoutineId id : stopping_) {
+    const std::size_t i = indexOf(id);
+    if (i < cold_.size()) kill(i);
   }
+  stopping_.clear();
 }
 
 bool RoutineRunner::isRunning(RoutineId id) const {
   const std::size_t i = indexOf(id);
-  return i < records_.size() && records_[i].alive;
+  return i < cold_.size() && hot_[i].alive;
 }
 
 std::size_t RoutineRunner::runningCount() const {
   return static_cast<std::size_t>(
-      std::count_if(records_.begin(), records_.end(), [](const Record& r) { return r.alive; }));
+      std::count_if(hot_.begin(), hot_.end(), [](const Hot& h) { return h.alive; }));
 }
 
 void RoutineRunner::runDue() {
   const std::uint64_t frame = clock_.frameCount();
   const double now = clock_.timeAsDouble() + kTimeSlack;
-  const std::size_t count = records_.size();  // routines started during the pass wait
+  const std::size_t count = hot_.size();  // routines started during the pass wait
+  constexpr std::size_t kPrefetchAhead = 8;
+  ++depth_;  // nothing is swept while the pass runs
   for (std::size_t i = 0; i < count; ++i) {
-    const Record& r = records_[i];
-    if (!r.alive || r.frameQueued >= frame) continue;
-    auto& promise = r.handle.promise();
-    bool due = false;
-    switch (promise.wait) {
-      case WaitKind::NextFrame:
-        due = true;
-        break;
-      case WaitKind::Seconds:
-        due = now >= r.due;
-        break;
-      case WaitKind::Until:
-        due = !promise.condition || promise.condition();
-        break;
-      default:
-        break;
+    // Coroutine frames, and the fields of the components whose routines they are, live apart
+    // from this array: ask for the next ones early, so resuming does not wait on memory.
+    if (i + kPrefetchAhead < count) {
+      const Hot& ahead = hot_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.handle.address());
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead.starter) + sizeof(Component));
     }
-    if (due && records_[i].alive) resume(i);
+    const Hot& h = hot_[i];
+    if (!h.alive || h.frameQueued >= frame) continue;
+    const Routine::Handle handle = h.handle;
+    const WaitKind kind = h.kind;
+    if (kind == WaitKind::NextFrame) {
+      // The common case, kept tight.
+      handle.resume();
+      Hot& after = hot_[i];  // the step may have started routines and moved the array
+      // Waiting for the next frame again (an ended routine waits for nothing): the record
+      // already says so, and no later pass of this frame resumes it.
+      if (after.alive && handle.promise().wait == WaitKind::NextFrame) continue;
+      if (after.alive) after.kind = WaitKind::None;
+      settle(i);
+      continue;
+    }
+    bool due = false;
+    if (kind == WaitKind::Seconds) {
+      due = now >= cold_[i].due;
+    } else if (kind == WaitKind::Until) {
+      const auto* condition = handle.promise().condition.get();
+      due = condition == nullptr || (*condition)();  // may start or stop routines
+    }
+    if (due && hot_[i].alive) resume(i);
   }
+  --depth_;
   runScheduled();
 }
 
 void RoutineRunner::runEndOfFrame() {
-  const std::size_t count = records_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (records_[i].alive && records_[i].handle.promise().wait == WaitKind::EndOfFrame) resume(i);
+  if (endOfFrameWaiters_ == 0) return;
+  const std::size_t count = hot_.size();
+  for (std::size_t i = 0; i < count && endOfFrameWaiters_ > 0; ++i) {
+    if (hot_[i].alive && hot_[i].kind == WaitKind::EndOfFrame) resume(i);
   }
 }
 
 void RoutineRunner::sweep() {
   if (depth_ > 0 || !hasDead_) return;
-  for (auto& r : records_) {
-    if (!r.alive && r.handle) {
-      r.handle.destroy();
-      r.handle = {};
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < hot_.size(); ++i) {
+    if (!hot_[i].alive) {
+      if (hot_[i].handle) hot_[i].handle.destroy();
+      continue;
     }
+    if (out != i) {
+      hot_[out] = hot_[i];
+      cold_[out] = cold_[i];
+    }
+    ++out;
   }
-  std::erase_if(records_, [](const Record& r) { return !r.alive; });
+  hot_.resize(out);
+  cold_.resize(out);
   hasDead_ = false;
 }
 

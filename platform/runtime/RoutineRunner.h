@@ -2,7 +2,8 @@
 // delay. Routines are resumed in the order they were started. A routine ends when it
 // returns, when it is stopped, when its object becomes inactive or goes away, or when the
 // component that started it is destroyed; a routine that has ended never runs another step.
-// Once running, resuming allocates nothing: records live in a vector that is reused.
+// Once running, resuming allocates nothing: what the per-frame pass reads sits in one
+// compact array, the rest beside it.
 #pragma once
 
 #include <cstdint>
@@ -45,16 +46,22 @@ class RoutineRunner final : public RoutineScheduler {
   std::size_t scheduledCount() const { return scheduled_.size(); }
 
  private:
-  struct Record {
-    RoutineId id;
+  // Read on every pass.
+  struct Hot {
     Routine::Handle handle;
     const Component* starter = nullptr;
-    const SceneObject* object = nullptr;
-    std::uint64_t frameQueued = 0;
+    std::uint64_t frameQueued = 0;  // never resumed by a pass of the frame it began waiting
+    WaitKind kind = WaitKind::None;
+    bool alive = true;
+  };
+  // Read when starting, ending and stopping, and for timed waits.
+  struct Cold {
     double due = 0;
+    RoutineId id;
+    const Component* starter = nullptr;
+    const SceneObject* object = nullptr;
     RoutineId parent;      // resumed when this one ends
     RoutineId waitingFor;  // the nested routine this one waits on
-    bool alive = true;
   };
   struct Scheduled {
     Ref<Component> target;
@@ -65,8 +72,10 @@ class RoutineRunner final : public RoutineScheduler {
 
   std::size_t indexOf(RoutineId id) const;
   RoutineId add(Routine::Handle handle, const Component& starter, RoutineId parent);
+  void setKind(std::size_t index, WaitKind kind);
   void resume(std::size_t index);
   void settle(std::size_t index);
+  void end(std::size_t index);
   void finish(std::size_t index);
   void kill(std::size_t index);
   void runScheduled();
@@ -74,10 +83,13 @@ class RoutineRunner final : public RoutineScheduler {
   const Clock& clock_;
   Log& log_;
   const Registry& registry_;
-  std::vector<Record> records_;
-  std::unordered_map<const SceneObject*, std::uint32_t> perObject_;
+  std::vector<Hot> hot_;
+  std::vector<Cold> cold_;
+  std::unordered_map<const SceneObject*, std::vector<RoutineId>> byObject_;
+  std::vector<RoutineId> stopping_;
   std::vector<Scheduled> scheduled_;
   std::uint64_t lastId_ = 0;
+  std::size_t endOfFrameWaiters_ = 0;
   int depth_ = 0;
   bool hasDead_ = false;
   bool runningScheduled_ = false;
