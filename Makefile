@@ -1,4 +1,5 @@
 # Entry points: `make run`, `make test`, `make bench`.
+MAKEFLAGS += --no-print-directory
 PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
