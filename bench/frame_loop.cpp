@@ -48,9 +48,9 @@ struct World {
 };
 
 void setCounters(benchmark::State& state, std::size_t allocationsBefore) {
-  state.counters["ns_per_component"] = benchmark::Counter(
-      static_cast<double>(kObjects) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(kObjects) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::allocations() - allocationsBefore) /
       static_cast<double>(state.iterations());

@@ -9,11 +9,21 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-Context& Component::context() const { return object_->scene().context(); }
-Context* Component::contextOrNull() const { return object_ ? &object_->scene().context() : nullptr; }
-Log& Component::log() const { return context().log(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Scene& Component::scene() const {
+  return object_->scene();
+}
+Context& Component::context() const {
+  return object_->scene().context();
+}
+Context* Component::contextOrNull() const {
+  return object_ ? &object_->scene().context() : nullptr;
+}
+Log& Component::log() const {
+  return context().log();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -47,8 +57,8 @@ Status Component::startRoutine(std::string_view operation, const Value& argument
   const TypeInfo* type = registry.typeOf(*this);
   const OperationInfo* op = type ? type->operation(operation) : nullptr;
   if (op == nullptr || !op->startsRoutine) {
-    Status s = Status::fail("no routine '" + std::string(operation) + "' on '" + object_->name() +
-                            "'");
+    Status s =
+        Status::fail("no routine '" + std::string(operation) + "' on '" + object_->name() + "'");
     log().error(s.error());
     return s;
   }

@@ -52,7 +52,9 @@ LogCapture::LogCapture(Log& log) : log_(log) {
   id_ = log_.addSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { log_.removeSink(id_); }
+LogCapture::~LogCapture() {
+  log_.removeSink(id_);
+}
 
 std::vector<std::string> LogCapture::texts() const {
   std::vector<std::string> out;
@@ -61,11 +63,13 @@ std::vector<std::string> LogCapture::texts() const {
   return out;
 }
 
-bool LogCapture::contains(std::string_view text) const { return count(text) > 0; }
+bool LogCapture::contains(std::string_view text) const {
+  return count(text) > 0;
+}
 
 std::size_t LogCapture::count(std::string_view text) const {
-  return static_cast<std::size_t>(
-      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(),
+                                                [&](const LogLine& l) { return l.text == text; }));
 }
 
 bool LogCapture::containsSubstring(std::string_view part) const {

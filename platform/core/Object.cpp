@@ -8,7 +8,9 @@ void detail::Anchor::releaseLast() {
   if (target == nullptr) delete this;
 }
 
-Object::~Object() { detachHandles(); }
+Object::~Object() {
+  detachHandles();
+}
 
 void Object::detachHandles() {
   if (anchor_ == nullptr) return;

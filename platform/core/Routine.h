@@ -105,15 +105,11 @@ class Routine {
     // Anything that can describe itself as a wait (the runtime's asynchronous operations),
     // by reference or through a pointer.
     template <class T>
-      requires requires(T& t) { t.asWait(); }
-    Suspend await_transform(T& awaitable) noexcept {
-      return await_transform(awaitable.asWait());
-    }
+    requires requires(T& t) { t.asWait(); }
+    Suspend await_transform(T& awaitable) noexcept { return await_transform(awaitable.asWait()); }
     template <class T>
-      requires requires(T& t) { t->asWait(); }
-    Suspend await_transform(T& pointer) noexcept {
-      return await_transform(pointer->asWait());
-    }
+    requires requires(T& t) { t->asWait(); }
+    Suspend await_transform(T& pointer) noexcept { return await_transform(pointer->asWait()); }
     template <class T>
     Suspend await_transform(T&&) noexcept {
       static_assert(detail::kAlwaysFalse<T>,

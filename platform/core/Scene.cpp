@@ -54,8 +54,8 @@ std::vector<SceneObject*> Scene::rootObjects() const {
 }
 
 std::size_t Scene::objectCount() const {
-  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                [](const auto& o) { return o != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));
 }
 
 void Scene::takeObject(std::unique_ptr<SceneObject> object) {
@@ -286,7 +286,8 @@ void Scene::destroyImmediate(Component& component) {
   if (RoutineScheduler* scheduler = context_->scheduler()) scheduler->stopAll(component);
   component.detachHandles();
   auto& list = object.components_;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);

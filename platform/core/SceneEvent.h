@@ -37,7 +37,9 @@ class SceneEvent {
   // A run-time listener; the same listener may be added more than once.
   using Listener = std::shared_ptr<const Function>;
 
-  static Listener makeListener(Function f) { return std::make_shared<const Function>(std::move(f)); }
+  static Listener makeListener(Function f) {
+    return std::make_shared<const Function>(std::move(f));
+  }
 
   Listener addListener(Function f) {
     Listener l = makeListener(std::move(f));
@@ -48,9 +50,7 @@ class SceneEvent {
     if (listener) listeners_.push_back(listener);
   }
   // Removes every registration of that listener.
-  void removeListener(const Listener& listener) {
-    std::erase(listeners_, listener);
-  }
+  void removeListener(const Listener& listener) { std::erase(listeners_, listener); }
   void removeAllListeners() { listeners_.clear(); }
   std::size_t listenerCount() const { return listeners_.size(); }
 
@@ -85,8 +85,8 @@ struct ValueCodec<SceneEvent<Args...>> {
   static Value encode(const SceneEvent<Args...>& e) {
     Value::List calls;
     for (const auto& c : e.persistentCalls()) {
-      calls.push_back(Value(Value::List{Value(c.target), Value(c.operation), c.argument,
-                                        Value(c.dynamic)}));
+      calls.push_back(
+          Value(Value::List{Value(c.target), Value(c.operation), c.argument, Value(c.dynamic)}));
     }
     return Value(std::move(calls));
   }

@@ -81,7 +81,9 @@ SceneObject* SceneObject::parent() const {
   return transform_->parent_ ? &transform_->parent_->sceneObject() : nullptr;
 }
 
-std::size_t SceneObject::childCount() const { return transform_->children_.size(); }
+std::size_t SceneObject::childCount() const {
+  return transform_->children_.size();
+}
 
 SceneObject& SceneObject::child(std::size_t index) const {
   return transform_->children_[index]->sceneObject();

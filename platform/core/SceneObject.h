@@ -102,7 +102,8 @@ template <class T>
 std::vector<T*> SceneObject::getComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyPending()) out.push_back(typed);
+    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyPending())
+      out.push_back(typed);
   }
   return out;
 }

@@ -8,7 +8,9 @@
 namespace platform {
 
 namespace {
-float safeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float safeDivide(float a, float b) {
+  return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -16,7 +18,9 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+  return inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::position() const {
   return parent_ ? multiplyPoint3x4(parent_->localToWorldMatrix(), localPosition_) : localPosition_;
@@ -55,7 +59,9 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return multiplyPoint3x4(worldToLocalMatrix(), world);
 }
 
-Vec3 Transform::transformDirection(Vec3 local) const { return rotate(rotation(), local); }
+Vec3 Transform::transformDirection(Vec3 local) const {
+  return rotate(rotation(), local);
+}
 
 Vec3 Transform::inverseTransformDirection(Vec3 world) const {
   return rotate(inverse(rotation()), world);
@@ -141,7 +147,9 @@ void Transform::setSiblingIndex(std::size_t index) {
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(siblings().size()); }
+void Transform::setAsLastSibling() {
+  setSiblingIndex(siblings().size());
+}
 
 void Transform::detachChildren() {
   while (!children_.empty()) children_.front()->setParent(nullptr, true);

@@ -9,7 +9,13 @@
 
 namespace platform {
 
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class ScreenOrientation {
+  Portrait,
+  PortraitUpsideDown,
+  LandscapeLeft,
+  LandscapeRight,
+  AutoRotation
+};
 enum class DeviceType { Handheld, Desktop, Console, Unknown };
 
 class Application {
@@ -37,7 +43,9 @@ class Application {
   Notification<bool> paused;
 
   // For the engine.
-  void setPauseListener(std::function<void(bool)> listener) { pauseListener_ = std::move(listener); }
+  void setPauseListener(std::function<void(bool)> listener) {
+    pauseListener_ = std::move(listener);
+  }
   void markQuitting() { quitting_ = true; }
 
  private:

@@ -19,7 +19,9 @@ Engine::Engine(EngineConfig config)
   });
 }
 
-Engine::~Engine() { shutdown(); }
+Engine::~Engine() {
+  shutdown();
+}
 
 Engine* Engine::of(const Component& component) {
   Context* context = component.contextOrNull();
@@ -44,7 +46,9 @@ void Engine::forEachAwakeComponent(F&& f) {
   }
 }
 
-void Engine::step() { step(clock_.fixedFrameTime()); }
+void Engine::step() {
+  step(clock_.fixedFrameTime());
+}
 
 void Engine::step(float deltaSeconds) {
   if (!running_) return;

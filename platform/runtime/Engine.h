@@ -36,9 +36,9 @@ enum class FramePhase { Input, Physics, Tweens, LateUpdate, Draw };
 
 struct EngineConfig {
   std::vector<std::string> buildList;
-  SceneSource* sceneSource = nullptr;    // not owned
-  std::filesystem::path settingsFile;    // empty: settings live in memory only
-  float fixedFrameTime = 1.0f / 60.0f;   // the frame time of step() without an argument
+  SceneSource* sceneSource = nullptr;   // not owned
+  std::filesystem::path settingsFile;   // empty: settings live in memory only
+  float fixedFrameTime = 1.0f / 60.0f;  // the frame time of step() without an argument
   bool logToStandardOutput = false;
 };
 

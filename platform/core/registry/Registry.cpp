@@ -7,7 +7,9 @@
 namespace platform {
 
 namespace {
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
 
 // An argument matches when it has the type the operation takes; whole numbers also pass
 // for floats, and an empty value passes for an object reference (a missing reference).
@@ -78,7 +80,8 @@ std::unique_ptr<Component> Registry::create(std::string_view typeName, std::stri
 
 Status Registry::setField(Object& object, std::string_view field, const Value& value) const {
   const TypeInfo* type = typeOf(object);
-  if (type == nullptr) return Status::fail("object " + quoted(object.name()) + " has no registered type");
+  if (type == nullptr)
+    return Status::fail("object " + quoted(object.name()) + " has no registered type");
   const FieldInfo* info = type->field(field);
   if (info == nullptr) {
     return Status::fail(quoted(type->name) + " has no field " + quoted(field));
@@ -86,7 +89,8 @@ Status Registry::setField(Object& object, std::string_view field, const Value& v
   if (!info->set(object, value)) {
     const std::string what = quoted(type->name + "." + info->name);
     if (value.type() == info->type) {
-      return Status::fail("field " + what + " takes " + info->label + ", and this value does not fit it");
+      return Status::fail("field " + what + " takes " + info->label +
+                          ", and this value does not fit it");
     }
     return Status::fail("field " + what + " takes " + info->label + ", not " +
                         valueTypeName(value.type()));
@@ -109,7 +113,8 @@ Status Registry::setFieldFromData(Object& object, std::string_view field,
 
 Status Registry::getField(const Object& object, std::string_view field, Value& out) const {
   const TypeInfo* type = typeOf(object);
-  if (type == nullptr) return Status::fail("object " + quoted(object.name()) + " has no registered type");
+  if (type == nullptr)
+    return Status::fail("object " + quoted(object.name()) + " has no registered type");
   const FieldInfo* info = type->field(field);
   if (info == nullptr) return Status::fail(quoted(type->name) + " has no field " + quoted(field));
   out = info->get(object);
@@ -130,7 +135,8 @@ Status Registry::callChecked(Object& object, const TypeInfo& type, const Operati
 
 Status Registry::call(Object& object, std::string_view operation, const Value& argument) const {
   const TypeInfo* type = typeOf(object);
-  if (type == nullptr) return Status::fail("object " + quoted(object.name()) + " has no registered type");
+  if (type == nullptr)
+    return Status::fail("object " + quoted(object.name()) + " has no registered type");
   const OperationInfo* op = type->operation(operation);
   if (op == nullptr) {
     return Status::fail(quoted(type->name) + " has no operation " + quoted(operation));

@@ -159,7 +159,8 @@ class TypeBuilder {
   template <class F>
   TypeBuilder& operation(std::string operationName, F f) {
     using Args = typename detail::OperationArgs<F>::Args;
-    static_assert(std::tuple_size_v<Args> <= 1, "a registered operation takes at most one argument");
+    static_assert(std::tuple_size_v<Args> <= 1,
+                  "a registered operation takes at most one argument");
     OperationInfo op;
     op.name = std::move(operationName);
     if constexpr (std::tuple_size_v<Args> == 0) {
@@ -172,9 +173,10 @@ class TypeBuilder {
       using A = std::tuple_element_t<0, Args>;
       using Arg = detail::ArgumentOf<A>;
       using Stored = typename Arg::Stored;
-      static_assert(detail::kAllowedArgument<std::decay_t<A>> || detail::kAllowedArgumentRef<Stored>,
-                    "an operation's argument is bool, int, float, std::string or an object "
-                    "reference (Ref<X> or X*)");
+      static_assert(
+          detail::kAllowedArgument<std::decay_t<A>> || detail::kAllowedArgumentRef<Stored>,
+          "an operation's argument is bool, int, float, std::string or an object "
+          "reference (Ref<X> or X*)");
       using Codec = ValueCodec<Stored>;
       op.argument = Codec::type;
       op.argumentLabel = Codec::label();

@@ -11,7 +11,9 @@ class CodePreparation : public ScenePreparation {
       : builder_(std::move(builder)), frames_(frames) {}
   void advance() override { ++elapsed_; }
   float progress() const override {
-    return frames_ <= 0 ? 1.0f : std::min(1.0f, static_cast<float>(elapsed_) / static_cast<float>(frames_));
+    return frames_ <= 0
+               ? 1.0f
+               : std::min(1.0f, static_cast<float>(elapsed_) / static_cast<float>(frames_));
   }
   bool ready() const override { return elapsed_ >= frames_; }
   Status build(Scene& scene) override {
@@ -30,7 +32,9 @@ void CodeSceneSource::add(std::string name, Builder builder, int preparationFram
   scenes_[std::move(name)] = Entry{std::move(builder), preparationFrames};
 }
 
-bool CodeSceneSource::has(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool CodeSceneSource::has(std::string_view name) const {
+  return scenes_.find(name) != scenes_.end();
+}
 
 std::unique_ptr<ScenePreparation> CodeSceneSource::prepare(std::string_view name) {
   auto it = scenes_.find(name);

@@ -15,7 +15,9 @@ constexpr float kHeldProgress = 0.9f;
 
 SceneManager::SceneManager(Context& context) : context_(context) {}
 
-SceneManager::~SceneManager() { closeAll(); }
+SceneManager::~SceneManager() {
+  closeAll();
+}
 
 int SceneManager::buildIndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < buildList_.size(); ++i) {
@@ -146,7 +148,9 @@ std::vector<Scene*> SceneManager::openScenes() const {
   return out;
 }
 
-std::size_t SceneManager::sceneCount() const { return scenes_.size() - (persistent_ ? 1 : 0); }
+std::size_t SceneManager::sceneCount() const {
+  return scenes_.size() - (persistent_ ? 1 : 0);
+}
 
 SceneObject* SceneManager::findActiveObject(std::string_view name) const {
   for (const auto& s : scenes_) {

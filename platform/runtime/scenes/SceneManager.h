@@ -35,7 +35,8 @@ class SceneManager {
   // The scene's position in the build list, or −1.
   int buildIndexOf(std::string_view name) const;
 
-  AsyncOperationPtr loadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  AsyncOperationPtr loadSceneAsync(std::string_view name,
+                                   LoadSceneMode mode = LoadSceneMode::Single);
   AsyncOperationPtr loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   // Not awaited: the scene is there from the end of this frame.
   void loadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

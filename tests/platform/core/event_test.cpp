@@ -103,9 +103,9 @@ TEST_F(EventTest, DestroyedTargetsAreSkippedAndBadCallsAreLogged) {
 
 TEST_F(EventTest, SceneDataSetsAnEventFieldAsAListOfCalls) {
   SceneEvent<> e;
-  const Value data(Value::List{
-      Value(Value::List{Value(Ref<Object>(receiver)), Value("Say"), Value("hello")}),
-      Value(Value::List{Value(Ref<Object>(host)), Value("SetActive"), Value(false)})});
+  const Value data(
+      Value::List{Value(Value::List{Value(Ref<Object>(receiver)), Value("Say"), Value("hello")}),
+                  Value(Value::List{Value(Ref<Object>(host)), Value("SetActive"), Value(false)})});
   ASSERT_TRUE(ValueCodec<SceneEvent<>>::decode(data, e));
   e.invoke();
   EXPECT_EQ(journal, (Journal{"say hello"}));
@@ -113,7 +113,8 @@ TEST_F(EventTest, SceneDataSetsAnEventFieldAsAListOfCalls) {
   EXPECT_FALSE(ValueCodec<SceneEvent<>>::decode(Value(Value::List{Value(3)}), e));
   const Value encoded(Value::List{
       Value(Value::List{Value(Ref<Object>(receiver)), Value("Say"), Value("hello"), Value(false)}),
-      Value(Value::List{Value(Ref<Object>(host)), Value("SetActive"), Value(false), Value(false)})});
+      Value(
+          Value::List{Value(Ref<Object>(host)), Value("SetActive"), Value(false), Value(false)})});
   EXPECT_EQ(ValueCodec<SceneEvent<>>::encode(e), encoded);
 }
 

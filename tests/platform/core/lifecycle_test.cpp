@@ -26,8 +26,8 @@ TEST_F(Lifecycle, ObjectOrderThenComponentOrder) {
   frame();
   journal.clear();
   frame();
-  EXPECT_EQ(journal, (Journal{"a1:update", "b1:update", "b2:update", "a1:late", "b1:late",
-                              "b2:late"}));
+  EXPECT_EQ(journal,
+            (Journal{"a1:update", "b1:update", "b2:update", "a1:late", "b1:late", "b2:late"}));
 }
 
 TEST_F(Lifecycle, ComponentMadeDuringUpdateStartsNextFrame) {
@@ -99,8 +99,8 @@ TEST_F(Lifecycle, DisableBeforeFirstFrameDefersStart) {
   frame();
   p.setEnabled(true);
   frame();
-  EXPECT_EQ(journal, (Journal{"p:awake", "p:enable", "p:disable", "p:enable", "p:start",
-                              "p:update", "p:late"}));
+  EXPECT_EQ(journal, (Journal{"p:awake", "p:enable", "p:disable", "p:enable", "p:start", "p:update",
+                              "p:late"}));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
@@ -120,8 +120,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
   scene.flushDestroyed();
   EXPECT_FALSE(ref);
   EXPECT_FALSE(childRef);
-  EXPECT_EQ(journal, (Journal{"a:update", "c:update", "a:disable", "c:disable", "a:destroy",
-                              "c:destroy"}));
+  EXPECT_EQ(journal,
+            (Journal{"a:update", "c:update", "a:disable", "c:disable", "a:destroy", "c:destroy"}));
   EXPECT_EQ(scene.objectCount(), 0u);
 }
 

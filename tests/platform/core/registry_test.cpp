@@ -89,8 +89,8 @@ TEST_F(RegistryTest, FieldsInDeclarationOrder) {
   ASSERT_NE(type, nullptr);
   std::vector<std::string> names;
   for (const auto& f : type->fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"intensity", "mode", "on", "label", "target",
-                                             "codeOwned"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"intensity", "mode", "on", "label", "target", "codeOwned"}));
   EXPECT_EQ(type->field("target")->type, ValueType::Object);
   EXPECT_EQ(type->field("codeOwned")->access, FieldAccess::Code);
 }

@@ -48,11 +48,26 @@ TEST_F(EngineTest, OneFrameRunsItsWorkInOrder) {
   engine.step();  // the routine runs its two steps; the recorder goes at the end
 
   EXPECT_EQ(journal, (Journal{
-                         "input", "physics", "start", "update", "tweens", "late update",
-                         "late hook", "draw",
+                         "input",
+                         "physics",
+                         "start",
+                         "update",
+                         "tweens",
+                         "late update",
+                         "late hook",
+                         "draw",
                          // second frame
-                         "input", "physics", "update", "routine", "tweens", "late update",
-                         "late hook", "draw", "end of frame", "destroyed", "loaded lesson",
+                         "input",
+                         "physics",
+                         "update",
+                         "routine",
+                         "tweens",
+                         "late update",
+                         "late hook",
+                         "draw",
+                         "end of frame",
+                         "destroyed",
+                         "loaded lesson",
                      }));
 }
 

@@ -200,7 +200,8 @@ TEST_F(RoutineTest, StartedByNameAndFailuresAreLogged) {
 }
 
 TEST_F(RoutineTest, WaitingOnAnAsynchronousLoad) {
-  source.add("slow", [](Scene& s) { s.createObject("slow root"); }, 3);
+  source.add(
+      "slow", [](Scene& s) { s.createObject("slow root"); }, 3);
   runner.body = [this](Runner& r) -> Routine {
     AsyncOperationPtr op = engine.scenes().loadSceneAsync("slow", LoadSceneMode::Additive);
     co_await op;
@@ -236,8 +237,8 @@ TEST_F(RoutineTest, CallsByNameAfterADelay) {
 
 TEST_F(RoutineTest, CallsByNameNeedAKnownOperation) {
   runner.invoke("Named2", 1);
-  EXPECT_TRUE(
-      capture.contains("cannot call 'Named2' of 'host' by name: no such operation without arguments"));
+  EXPECT_TRUE(capture.contains(
+      "cannot call 'Named2' of 'host' by name: no such operation without arguments"));
   EXPECT_EQ(engine.routines().scheduledCount(), 0u);
 }
 

@@ -12,7 +12,8 @@ class SceneManagerTest : public EngineTest {
       journal.push_back("loaded " + s.name +
                         (mode == LoadSceneMode::Single ? " single" : " additive"));
     });
-    scenes.sceneUnloaded.subscribe([this](SceneHandle s) { journal.push_back("unloaded " + s.name); });
+    scenes.sceneUnloaded.subscribe(
+        [this](SceneHandle s) { journal.push_back("unloaded " + s.name); });
   }
 
   std::vector<std::string> openNames() const {
@@ -24,7 +25,8 @@ class SceneManagerTest : public EngineTest {
 
 TEST_F(SceneManagerTest, AsynchronousLoadReportsProgressAndHoldsAtNinetyPercent) {
   open("hub");
-  source.add("big", [](Scene& s) { s.createObject("BigRoot"); }, 3);
+  source.add(
+      "big", [](Scene& s) { s.createObject("BigRoot"); }, 3);
   AsyncOperationPtr op = scenes.loadSceneAsync("big", LoadSceneMode::Additive);
   op->setAllowSceneActivation(false);
   std::vector<float> progress;
