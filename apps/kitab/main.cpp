@@ -3,6 +3,8 @@
 // routine orbits a moon around the earth and then quits.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/Scene.h"
@@ -54,7 +56,7 @@ void usage() {
       "  --help  show this help");
 }
 
-int runDemo() {
+int runDemo(const std::optional<std::filesystem::path>& settings) {
   platform::CodeSceneSource source;
   source.add("intro", [](platform::Scene& s) { s.createObject("Intro").addComponent<Intro>(); });
   source.add("hub", [](platform::Scene& s) {
@@ -67,6 +69,7 @@ int runDemo() {
   config.sceneSource = &source;
   config.buildList = {"intro", "hub"};
   config.logToStandardOutput = true;
+  config.settingsFile = platform::SettingsStore::defaultPath(settings);
   platform::Engine engine(std::move(config));
   engine.scenes().sceneLoaded.subscribe([&](platform::SceneHandle s, platform::LoadSceneMode) {
     engine.log().info("scene loaded: " + s.name);
@@ -86,11 +89,25 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   if (command == "run") {
-    if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
-      std::puts("usage: kitab run\n\nRuns the application headless and prints its log.");
-      return 0;
+    std::optional<std::filesystem::path> settings;
+    for (int i = 2; i < argc; ++i) {
+      const std::string arg = argv[i];
+      if (arg == "--help" || arg == "-h") {
+        std::puts(
+            "usage: kitab run [--settings FILE]\n\n"
+            "Runs the application headless and prints its log.\n\n"
+            "  --settings FILE  the settings file (default: $XDG_CONFIG_HOME/kitab/settings.json,\n"
+            "                   else ~/.config/kitab/settings.json)");
+        return 0;
+      }
+      if (arg == "--settings" && i + 1 < argc) {
+        settings = argv[++i];
+        continue;
+      }
+      std::fprintf(stderr, "kitab run: unexpected argument '%s'\n", arg.c_str());
+      return 2;
     }
-    return runDemo();
+    return runDemo(settings);
   }
   std::fprintf(stderr, "kitab: unknown command '%s'\n", command.c_str());
   usage();
