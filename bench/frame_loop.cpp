@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/core/Scene.h"
+#include "bench/support/EngineWorld.h"
 #include "platform/core/SceneObject.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/scenes/CodeSceneSource.h"
 
 namespace {
 
@@ -24,42 +22,25 @@ class Spinner : public platform::Component {
   }
 };
 
-struct World {
-  platform::CodeSceneSource source;
-  platform::Engine engine;
+struct World : bench::EngineWorld {
   std::vector<platform::Component*> components;
 
-  World() : engine(config()) {
-    engine.scenes().loadScene("spinners");
-    engine.step();
-    platform::Scene& scene = *engine.scenes().activeScene();
+  World() {
     for (int i = 0; i < kObjects; ++i) {
-      components.push_back(&scene.createObject("spinner").addComponent<Spinner>());
+      components.push_back(&scene().createObject("spinner").addComponent<Spinner>());
     }
-    engine.step();  // starts everything
-  }
-  platform::EngineConfig config() {
-    source.add("spinners", {});
-    platform::EngineConfig c;
-    c.sceneSource = &source;
-    c.buildList = {"spinners"};
-    return c;
+    engine().step();  // starts everything
   }
 };
 
 void setCounters(benchmark::State& state, std::size_t allocationsBefore) {
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(kObjects) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::allocations() - allocationsBefore) /
-      static_cast<double>(state.iterations());
+  bench::setCounters(state, "ns_per_component", kObjects, allocationsBefore, bench::allocations());
 }
 
 void BM_FrameLoop(benchmark::State& state) {
   World world;
   const std::size_t before = bench::allocations();
-  for (auto _ : state) world.engine.step();
+  for (auto _ : state) world.engine().step();
   setCounters(state, before);
 }
 BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/core/Scene.h"
+#include "bench/support/EngineWorld.h"
 #include "platform/core/SceneObject.h"
-#include "platform/runtime/Engine.h"
-#include "platform/runtime/scenes/CodeSceneSource.h"
 
 namespace {
 
@@ -28,44 +26,27 @@ class Ticker : public platform::Component {
   }
 };
 
-struct World {
-  platform::CodeSceneSource source;
-  platform::Engine engine;
+struct World : bench::EngineWorld {
   std::vector<Ticker*> tickers;
 
-  World() : engine(config()) {
-    engine.scenes().loadScene("routines");
-    engine.step();
-    platform::Scene& scene = *engine.scenes().activeScene();
+  World() {
     for (int i = 0; i < kRoutines; ++i) {
-      tickers.push_back(&scene.createObject("ticker").addComponent<Ticker>());
+      tickers.push_back(&scene().createObject("ticker").addComponent<Ticker>());
     }
     for (Ticker* t : tickers) t->startRoutine(t->run());
-    engine.step();
-    engine.step();
-  }
-  platform::EngineConfig config() {
-    source.add("routines", {});
-    platform::EngineConfig c;
-    c.sceneSource = &source;
-    c.buildList = {"routines"};
-    return c;
+    engine().step();
+    engine().step();
   }
 };
 
 void setCounters(benchmark::State& state, std::size_t allocationsBefore) {
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(kRoutines) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::allocations() - allocationsBefore) /
-      static_cast<double>(state.iterations());
+  bench::setCounters(state, "ns_per_resume", kRoutines, allocationsBefore, bench::allocations());
 }
 
 void BM_Routines(benchmark::State& state) {
   World world;
   const std::size_t before = bench::allocations();
-  for (auto _ : state) world.engine.step();
+  for (auto _ : state) world.engine().step();
   setCounters(state, before);
 }
 BENCHMARK(BM_Routines)->Unit(benchmark::kMicrosecond);

@@ -363,26 +363,24 @@ void Scene::runStarts() {
   endPass();
 }
 
-void Scene::runUpdates() {
+void Scene::runPass(const std::vector<Component*>& list, void (Component::*hook)()) {
   if (passListsDirty_) rebuildPassLists();
   ++passDepth_;
-  const std::size_t count = updaters_.size();
+  // Components made during the pass wait for the next one; removed ones stay readable.
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
-    if (c->ready()) c->update();
+    Component* c = list[i];
+    if (c->ready()) (c->*hook)();
   }
   endPass();
 }
 
+void Scene::runUpdates() {
+  runPass(updaters_, &Component::update);
+}
+
 void Scene::runLateUpdates() {
-  if (passListsDirty_) rebuildPassLists();
-  ++passDepth_;
-  const std::size_t count = lateUpdaters_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c->ready()) c->lateUpdate();
-  }
-  endPass();
+  runPass(lateUpdaters_, &Component::lateUpdate);
 }
 
 }  // namespace platform

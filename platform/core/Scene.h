@@ -85,6 +85,7 @@ class Scene {
   void takeObject(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
   void rebuildPassLists();
+  void runPass(const std::vector<Component*>& list, void (Component::*hook)());
   void sweepHoles();
   void retire(std::unique_ptr<SceneObject> object);
   void retire(std::unique_ptr<Component> component);

@@ -121,16 +121,12 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& field(std::string fieldName, M T::*member, FieldAccess access = FieldAccess::Scene) {
     using Codec = ValueCodec<M>;
-    FieldInfo f;
-    f.name = std::move(fieldName);
-    f.type = Codec::type;
-    f.label = Codec::label();
-    f.access = access;
-    f.get = [member](const Object& o) { return Codec::encode(static_cast<const T&>(o).*member); };
-    f.set = [member](Object& o, const Value& v) {
-      return Codec::decode(v, static_cast<T&>(o).*member);
-    };
-    info_.fields.push_back(std::move(f));
+    addField<M>(
+        std::move(fieldName), access,
+        [member](const Object& o) { return Codec::encode(static_cast<const T&>(o).*member); },
+        [member](Object& o, const Value& v) {
+          return Codec::decode(v, static_cast<T&>(o).*member);
+        });
     return *this;
   }
 
@@ -139,19 +135,15 @@ class TypeBuilder {
   TypeBuilder& property(std::string fieldName, std::function<V(const T&)> get,
                         std::function<void(T&, V)> set, FieldAccess access = FieldAccess::Scene) {
     using Codec = ValueCodec<V>;
-    FieldInfo f;
-    f.name = std::move(fieldName);
-    f.type = Codec::type;
-    f.label = Codec::label();
-    f.access = access;
-    f.get = [get](const Object& o) { return Codec::encode(get(static_cast<const T&>(o))); };
-    f.set = [set](Object& o, const Value& v) {
-      V value{};
-      if (!Codec::decode(v, value)) return false;
-      set(static_cast<T&>(o), std::move(value));
-      return true;
-    };
-    info_.fields.push_back(std::move(f));
+    addField<V>(
+        std::move(fieldName), access,
+        [get](const Object& o) { return Codec::encode(get(static_cast<const T&>(o))); },
+        [set](Object& o, const Value& v) {
+          V value{};
+          if (!Codec::decode(v, value)) return false;
+          set(static_cast<T&>(o), std::move(value));
+          return true;
+        });
     return *this;
   }
 
@@ -208,6 +200,19 @@ class TypeBuilder {
   }
 
  private:
+  template <class V>
+  void addField(std::string fieldName, FieldAccess access, std::function<Value(const Object&)> get,
+                std::function<bool(Object&, const Value&)> set) {
+    FieldInfo f;
+    f.name = std::move(fieldName);
+    f.type = ValueCodec<V>::type;
+    f.label = ValueCodec<V>::label();
+    f.access = access;
+    f.get = std::move(get);
+    f.set = std::move(set);
+    info_.fields.push_back(std::move(f));
+  }
+
   TypeInfo& info_;
   Registry& registry_;
 };
