@@ -8,6 +8,7 @@ packages=(
   libbenchmark-dev
   libglm-dev
   nlohmann-json3-dev
+  libtbb-dev
 )
 
 missing=()
