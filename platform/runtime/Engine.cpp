@@ -65,6 +65,7 @@ void Engine::step(float deltaSeconds) {
   routines_.runDue();
   routines_.sweep();
 
+  runHooks(FramePhase::Animation);
   runHooks(FramePhase::Tweens);
 
   for (std::size_t s = 0; s < scenes_.allSceneCount(); ++s) scenes_.sceneAt(s).runLateUpdates();

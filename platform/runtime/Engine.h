@@ -5,7 +5,8 @@
 //
 // step(dt) runs one frame in this order:
 //   1 input hooks            2 physics hooks           3 starts, then per-frame work
-//   4 routines that are due  5 tween hooks             6 late per-frame work, late hooks
+//   4 routines that are due  5 animation hooks, then tween hooks
+//   6 late per-frame work, late hooks
 //   7 drawing hooks          8 end-of-frame routines   9 deferred destroys, scene loads and
 //                                                        unloads with their notifications
 // A quit request is honoured after step 9: every component hears onApplicationQuit and the
@@ -32,7 +33,7 @@ namespace platform {
 
 class Component;
 
-enum class FramePhase { Input, Physics, Tweens, LateUpdate, Draw };
+enum class FramePhase { Input, Physics, Animation, Tweens, LateUpdate, Draw };
 
 struct EngineConfig {
   std::vector<std::string> buildList;
@@ -105,7 +106,7 @@ class Engine {
   Application application_;
   MemoryService memory_;
   std::unique_ptr<SettingsStore> settings_;
-  std::array<std::vector<std::function<void()>>, 5> hooks_;
+  std::array<std::vector<std::function<void()>>, 6> hooks_;
   std::vector<std::shared_ptr<void>> services_;
   bool running_ = true;
 };

@@ -30,6 +30,7 @@ class Recorder : public Component {
 TEST_F(EngineTest, OneFrameRunsItsWorkInOrder) {
   engine.addFrameHook(FramePhase::Input, [&] { journal.push_back("input"); });
   engine.addFrameHook(FramePhase::Physics, [&] { journal.push_back("physics"); });
+  engine.addFrameHook(FramePhase::Animation, [&] { journal.push_back("animation"); });
   engine.addFrameHook(FramePhase::Tweens, [&] { journal.push_back("tweens"); });
   engine.addFrameHook(FramePhase::LateUpdate, [&] { journal.push_back("late hook"); });
   engine.addFrameHook(FramePhase::Draw, [&] { journal.push_back("draw"); });
