@@ -82,6 +82,7 @@ template <class... Args>
 struct ValueCodec<SceneEvent<Args...>> {
   static constexpr ValueType type = ValueType::List;
   static std::string label() { return "event (list of [target, operation, argument])"; }
+  static TypeDescPtr desc() { return TypeDesc::of(TypeKind::Event); }
   static Value encode(const SceneEvent<Args...>& e) {
     Value::List calls;
     for (const auto& c : e.persistentCalls()) {

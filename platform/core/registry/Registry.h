@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Status.h"
+#include "platform/core/registry/TypeDesc.h"
 #include "platform/core/registry/Value.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ enum class FieldAccess { Scene, Code };
 struct FieldInfo {
   std::string name;
   ValueType type = ValueType::None;
+  TypeDescPtr desc;   // the shape scene data must have
   std::string label;  // the field's type as error messages name it
   FieldAccess access = FieldAccess::Scene;
   std::function<Value(const Object&)> get;
@@ -45,8 +47,9 @@ struct OperationInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;  // empty for types that are not components
-  std::vector<FieldInfo> fields;                       // declaration order
+  std::function<std::unique_ptr<Component>()> create;    // empty for types that are not components
+  std::function<std::unique_ptr<Object>()> createAsset;  // other objects that data can make
+  std::vector<FieldInfo> fields;                         // declaration order
   std::vector<OperationInfo> operations;
 
   const FieldInfo* field(std::string_view fieldName) const;

@@ -206,6 +206,7 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(fieldName);
     f.type = ValueCodec<V>::type;
+    f.desc = ValueCodec<V>::desc();
     f.label = ValueCodec<V>::label();
     f.access = access;
     f.get = std::move(get);
@@ -224,6 +225,8 @@ const TypeInfo* Registry::add() {
   info.type = typeid(T);
   if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
     info.create = [] { return std::unique_ptr<Component>(makeComponent<T>()); };
+  } else if constexpr (std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
+    info.createAsset = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
   }
   TypeBuilder<T> builder(info, *this);
   T::describe(builder);

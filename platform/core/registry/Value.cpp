@@ -28,6 +28,8 @@ const char* valueTypeName(ValueType type) {
       return "object reference";
     case ValueType::List:
       return "list";
+    case ValueType::Record:
+      return "record";
   }
   return "unknown";
 }

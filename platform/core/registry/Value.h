@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,7 +24,8 @@ enum class ValueType {
   Rotation,
   Colour,
   Object,
-  List
+  List,
+  Record
 };
 
 const char* valueTypeName(ValueType type);
@@ -31,6 +33,8 @@ const char* valueTypeName(ValueType type);
 class Value {
  public:
   using List = std::vector<Value>;
+  // Named members in order: nested records and maps.
+  using Record = std::vector<std::pair<std::string, Value>>;
 
   Value() = default;
   Value(bool v) : data_(v) {}
@@ -48,6 +52,7 @@ class Value {
   template <class T>
   Value(const Ref<T>& v) : data_(Ref<Object>(v)) {}
   Value(List v) : data_(std::move(v)) {}
+  Value(Record v) : data_(std::move(v)) {}
 
   ValueType type() const { return static_cast<ValueType>(data_.index()); }
   bool isNone() const { return type() == ValueType::None; }
@@ -65,7 +70,7 @@ class Value {
 
  private:
   std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Vec4, Quat, Color,
-               Ref<Object>, List>
+               Ref<Object>, List, Record>
       data_;
 };
 
