@@ -12,6 +12,10 @@ Object::~Object() {
   detachHandles();
 }
 
+bool Object::isReferenced() const {
+  return anchor_ != nullptr && anchor_->handles > 0;
+}
+
 void Object::detachHandles() {
   if (anchor_ == nullptr) return;
   anchor_->target = nullptr;

@@ -27,6 +27,9 @@ class Object {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
 
+  // Whether any Ref<T> to this object exists (what an unused-asset sweep asks).
+  bool isReferenced() const;
+
   // Marked by a deferred destroy; the object still exists until the end of the frame.
   bool isDestroyPending() const { return destroyPending_; }
 

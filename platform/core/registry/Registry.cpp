@@ -59,6 +59,13 @@ const TypeInfo* Registry::findByType(std::type_index type) const {
   return it == byType_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> Registry::types() const {
+  std::vector<const TypeInfo*> out;
+  out.reserve(types_.size());
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
 const TypeInfo* Registry::typeOf(const Object& object) const {
   return findByType(typeid(object));
 }

@@ -74,6 +74,9 @@ class Registry {
   const TypeInfo* typeOf() const {
     return findByType(typeid(T));
   }
+  const TypeInfo* findByType(std::type_index type) const;
+  // Every registered type, in registration order.
+  std::vector<const TypeInfo*> types() const;
 
   // A new component of the named type, or an error naming what is unknown.
   std::unique_ptr<Component> create(std::string_view typeName, std::string* error = nullptr) const;
@@ -91,7 +94,6 @@ class Registry {
   int deliver(SceneObject& object, std::string_view operation, const Value& argument = {}) const;
 
  private:
-  const TypeInfo* findByType(std::type_index type) const;
   Status callChecked(Object& object, const TypeInfo& type, const OperationInfo& op,
                      const Value& argument) const;
 

@@ -3,12 +3,15 @@
 // the names of an enum, the members of a record, the class an object reference takes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
 
 namespace platform {
+
+class Object;
 
 enum class TypeKind {
   Bool,
@@ -38,11 +41,12 @@ struct RecordMemberDesc {
 
 struct TypeDesc {
   TypeKind kind = TypeKind::Bool;
-  std::string name;                           // record or enum name; the referenced class's label
-  std::vector<std::string> enumNames;         // Enum
-  TypeDescPtr element;                        // List, Map
-  std::vector<RecordMemberDesc> members;      // Record
-  std::type_index objectType = typeid(void);  // Object: the class the reference must have
+  std::string name;                            // record or enum name; the referenced class's label
+  std::vector<std::string> enumNames;          // Enum
+  TypeDescPtr element;                         // List, Map
+  std::vector<RecordMemberDesc> members;       // Record
+  std::type_index objectType = typeid(void);   // Object: the class the reference must have
+  std::function<bool(const Object&)> accepts;  // Object: is this object of that class?
 
   static TypeDescPtr of(TypeKind kind) {
     auto d = std::make_shared<TypeDesc>();

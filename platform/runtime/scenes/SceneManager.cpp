@@ -54,11 +54,16 @@ AsyncOperationPtr SceneManager::loadSceneAsync(int buildIndex, LoadSceneMode mod
 }
 
 void SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
-  (void)loadSceneAsync(name, mode);
+  AsyncOperationPtr op = loadSceneAsync(name, mode);
+  if (!op->failed()) loads_.back().synchronous = true;
 }
 
 void SceneManager::loadScene(int buildIndex, LoadSceneMode mode) {
-  (void)loadSceneAsync(buildIndex, mode);
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    (void)loadSceneAsync(buildIndex, mode);  // logs the fault
+    return;
+  }
+  loadScene(std::string_view(buildList_[static_cast<std::size_t>(buildIndex)]), mode);
 }
 
 AsyncOperationPtr SceneManager::requestUnload(Scene* scene, const std::string& what) {
@@ -247,6 +252,7 @@ void SceneManager::advance() {
   bool blocked = false;
   for (auto& load : batch) {
     load.preparation->advance();
+    if (load.synchronous && !blocked) load.preparation->waitUntilReady();
     const bool ready = load.preparation->ready();
     load.operation->setProgress(ready ? kHeldProgress
                                       : kHeldProgress * load.preparation->progress());

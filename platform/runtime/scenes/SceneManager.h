@@ -82,6 +82,7 @@ class SceneManager {
     int buildIndex;
     LoadSceneMode mode;
     std::unique_ptr<ScenePreparation> preparation;
+    bool synchronous = false;
   };
   struct PendingUnload {
     AsyncOperationPtr operation;

@@ -19,6 +19,8 @@ class ScenePreparation {
   virtual void advance() {}
   virtual float progress() const = 0;  // 0..1
   virtual bool ready() const = 0;
+  // Blocks until ready (a synchronous load cannot wait for later frames).
+  virtual void waitUntilReady() {}
   // Main thread: fill `scene`. On failure the scene is thrown away and nothing is loaded.
   virtual Status build(Scene& scene) = 0;
 };

@@ -1,0 +1,174 @@
+#include "platform/data/AssetDatabase.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/registry/Registry.h"
+#include "platform/data/JsonValueReader.h"
+
+namespace platform {
+
+namespace {
+// Inside an asset only other assets can be referred to.
+class AssetReferences : public ReferenceResolver {
+ public:
+  explicit AssetReferences(AssetDatabase& assets) : assets_(assets) {}
+  bool resolve(const nlohmann::json& spec, const TypeDesc& desc, const std::string& path,
+               DataFaults& faults, Ref<Object>& out) override {
+    if (!spec.contains("asset") || !spec["asset"].is_string()) {
+      faults.add(path, "an asset can only refer to other assets ({\"asset\": \"path\"})");
+      return false;
+    }
+    Object* asset = assets_.load(spec["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
+    if (asset == nullptr) return false;
+    if (desc.accepts && !desc.accepts(*asset)) {
+      faults.add(jsonPath(path, "asset"), "is not an asset of the kind this field takes");
+      return false;
+    }
+    out = Ref<Object>(asset);
+    return true;
+  }
+
+ private:
+  AssetDatabase& assets_;
+};
+}  // namespace
+
+AssetDatabase::AssetDatabase(ContentRoot root, const Registry& registry)
+    : root_(std::move(root)), registry_(registry) {}
+
+void AssetDatabase::addFileLoader(std::string extension, FileLoader loader) {
+  loaders_[std::move(extension)] = std::move(loader);
+}
+
+void AssetDatabase::addBuiltin(std::string name, Builtin make) {
+  builtins_[std::move(name)] = std::move(make);
+}
+
+Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std::string& at) {
+  if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
+  const std::string key(path);
+  if (loading_.count(key) != 0) {
+    faults.add(at, "asset '" + key + "' refers back to itself");
+    return nullptr;
+  }
+  std::unique_ptr<Object> made;
+  if (key.rfind("builtin:", 0) == 0) {
+    auto b = builtins_.find(key);
+    if (b == builtins_.end()) {
+      faults.add(at, "there is no built-in asset '" + key + "'");
+      return nullptr;
+    }
+    made = b->second();
+  } else {
+    std::filesystem::path file;
+    if (Status s = root_.resolve(key, file); !s) {
+      faults.add(at, s.error());
+      return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(file)) {
+      faults.add(at, "there is no asset '" + key + "'");
+      return nullptr;
+    }
+    const std::string extension = file.extension().string();
+    const std::string name = file.stem().string();
+    loading_.insert(key);
+    if (extension == ".json") {
+      DataFaults own(key);
+      made = loadJson(file, name, own);
+      faults.append(own);
+    } else if (auto l = loaders_.find(extension); l != loaders_.end()) {
+      Status s = l->second(file, made);
+      if (!s) {
+        faults.add(at, "asset '" + key + "': " + s.error());
+        made.reset();
+      } else if (made) {
+        made->setName(name);
+      }
+    } else {
+      faults.add(at, "asset '" + key + "' is of a kind nothing reads (" + extension + ")");
+    }
+    loading_.erase(key);
+  }
+  if (!made) return nullptr;
+  Object* raw = made.get();
+  assets_.emplace(key, std::move(made));
+  return raw;
+}
+
+std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& file,
+                                                const std::string& name, DataFaults& faults) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    faults.add("", std::string("is not valid JSON: ") + e.what());
+    return nullptr;
+  }
+  if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+    faults.add("", "an asset file is an object with a \"type\"");
+    return nullptr;
+  }
+  for (const auto& [key, unused] : doc.items()) {
+    (void)unused;
+    if (key != "type" && key != "name" && key != "fields") {
+      faults.add(jsonPath("", key), "is not a member of an asset (type, name, fields)");
+    }
+  }
+  const std::string typeName = doc["type"].get<std::string>();
+  const TypeInfo* type = registry_.find(typeName);
+  if (type == nullptr || !type->createAsset) {
+    faults.add("/type", type == nullptr ? "unknown asset type '" + typeName + "'"
+                                        : "'" + typeName + "' is not an asset type");
+    return nullptr;
+  }
+  std::unique_ptr<Object> asset = type->createAsset();
+  asset->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
+                                                                 : name);
+  if (doc.contains("fields")) {
+    const nlohmann::json& fields = doc["fields"];
+    if (!fields.is_object()) {
+      faults.add("/fields", "expects an object, not " + describeJson(fields));
+    } else {
+      AssetReferences references(*this);
+      JsonValueReader reader(registry_, references, faults);
+      for (const auto& [field, value] : fields.items()) {
+        const std::string at = jsonPath("/fields", field);
+        const FieldInfo* info = type->field(field);
+        if (info == nullptr) {
+          faults.add(at, "'" + typeName + "' has no field '" + field + "'");
+          continue;
+        }
+        Value v;
+        if (!reader.read(value, *info->desc, at, v)) continue;
+        if (Status s = registry_.setFieldFromData(*asset, field, v); !s) faults.add(at, s.error());
+      }
+    }
+  }
+  if (!faults.empty()) return nullptr;
+  return asset;
+}
+
+std::size_t AssetDatabase::releaseUnreferenced() {
+  std::size_t released = 0;
+  // Freeing one asset can leave another unreferenced: sweep until nothing more goes.
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = assets_.begin(); it != assets_.end();) {
+      if (!it->second->isReferenced()) {
+        it = assets_.erase(it);
+        ++released;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return released;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// AssetDatabase: the assets of the content folder, loaded once by path and kept until
+// nothing refers to them. An asset is a JSON file naming a registered type and its fields
+// ({"type": "Material", "fields": {...}}), a file some module knows how to read (a WAV
+// clip, registered by extension), or a built-in ("builtin:cube"). Faults are reported with
+// the file and JSON path; a faulty asset is not kept. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Status.h"
+#include "platform/data/ContentRoot.h"
+#include "platform/data/DataFaults.h"
+
+namespace platform {
+
+class Log;
+class Registry;
+
+class AssetDatabase {
+ public:
+  using FileLoader =
+      std::function<Status(const std::filesystem::path& file, std::unique_ptr<Object>& out)>;
+  using Builtin = std::function<std::unique_ptr<Object>()>;
+
+  AssetDatabase(ContentRoot root, const Registry& registry);
+
+  const ContentRoot& root() const { return root_; }
+  void addFileLoader(std::string extension, FileLoader loader);
+  void addBuiltin(std::string name, Builtin make);
+
+  // The asset at a content path (or a built-in name); null with faults added when it
+  // cannot be had. `at` is where the request stands in the file that asks, for messages.
+  Object* load(std::string_view path, DataFaults& faults, const std::string& at);
+
+  // Frees the assets no handle refers to; returns how many went.
+  std::size_t releaseUnreferenced();
+  std::size_t count() const { return assets_.size(); }
+
+ private:
+  std::unique_ptr<Object> loadJson(const std::filesystem::path& file, const std::string& name,
+                                   DataFaults& faults);
+
+  ContentRoot root_;
+  const Registry& registry_;
+  std::map<std::string, FileLoader, std::less<>> loaders_;
+  std::map<std::string, Builtin, std::less<>> builtins_;
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> assets_;
+  std::set<std::string, std::less<>> loading_;  // to refuse assets that contain themselves
+};
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#include "platform/data/ContentSource.h"
+
+#include <atomic>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/data/SceneLoader.h"
+
+namespace platform {
+
+namespace {
+
+bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann::json& out,
+                  DataFaults& faults) {
+  std::filesystem::path file;
+  if (Status s = root.resolve(relative, file); !s) {
+    faults.add("", s.error());
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    faults.add("", "cannot be read");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    out = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    faults.add("", std::string("is not valid JSON: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+// Reads and parses on its own thread; builds on the main thread.
+class ContentPreparation : public ScenePreparation {
+ public:
+  ContentPreparation(const ContentRoot& root, std::string file, const Registry& registry,
+                     AssetDatabase& assets, Log& log)
+      : file_(std::move(file)), faults_(file_), registry_(registry), assets_(assets), log_(log) {
+    worker_ = std::thread([this, root] {
+      readJsonFile(root, file_, document_, faults_);
+      done_.store(true, std::memory_order_release);
+    });
+  }
+  ~ContentPreparation() override {
+    if (worker_.joinable()) worker_.join();
+  }
+
+  float progress() const override { return ready() ? 1.0f : 0.0f; }
+  bool ready() const override { return done_.load(std::memory_order_acquire); }
+  void waitUntilReady() override {
+    if (worker_.joinable()) worker_.join();
+  }
+
+  Status build(Scene& scene) override {
+    if (worker_.joinable()) worker_.join();
+    if (faults_.empty()) {
+      SceneLoader loader(registry_, assets_);
+      loader.build(document_, scene, faults_);
+    }
+    if (faults_.empty()) return Status::ok();
+    for (const DataFault& f : faults_.all()) log_.error(f.text());
+    return Status::fail(std::to_string(faults_.size()) +
+                        (faults_.size() == 1 ? " fault" : " faults") + " in " + file_);
+  }
+
+ private:
+  std::string file_;
+  DataFaults faults_;
+  nlohmann::json document_;
+  std::atomic<bool> done_{false};
+  const Registry& registry_;
+  AssetDatabase& assets_;
+  Log& log_;
+  std::thread worker_;
+};
+
+}  // namespace
+
+std::string sceneFilePath(std::string_view name) {
+  return "scenes/" + std::string(name) + ".json";
+}
+
+ContentSource::ContentSource(ContentRoot root, const Registry& registry, AssetDatabase& assets,
+                             Log& log)
+    : root_(std::move(root)), registry_(registry), assets_(assets), log_(log) {}
+
+bool ContentSource::readBuildList(DataFaults& faults) {
+  scenes_.clear();
+  nlohmann::json doc;
+  if (!readJsonFile(root_, "build.json", doc, faults)) return false;
+  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
+    faults.add("", "build.json is an object with an array \"scenes\"");
+    return false;
+  }
+  std::vector<std::string> names;
+  bool ok = true;
+  for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
+    const auto& entry = doc["scenes"][i];
+    const std::string at = jsonPath("/scenes", i);
+    if (!entry.is_string() || !ContentRoot::isSceneName(entry.get<std::string>())) {
+      faults.add(at, "expects a scene name (no '/', '\\' or control characters)");
+      ok = false;
+      continue;
+    }
+    const std::string name = entry.get<std::string>();
+    for (const auto& known : names) {
+      if (known == name) {
+        faults.add(at, "the scene '" + name + "' is listed twice");
+        ok = false;
+      }
+    }
+    names.push_back(name);
+  }
+  if (ok) scenes_ = std::move(names);
+  return ok;
+}
+
+bool ContentSource::has(std::string_view name) const {
+  for (const auto& s : scenes_) {
+    if (s == name) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<ScenePreparation> ContentSource::prepare(std::string_view name) {
+  if (!has(name) || !ContentRoot::isSceneName(name)) return nullptr;
+  return std::make_unique<ContentPreparation>(root_, sceneFilePath(name), registry_, assets_, log_);
+}
+
+bool ContentSource::buildNow(std::string_view name, Scene& scene, DataFaults& faults) {
+  if (!ContentRoot::isSceneName(name)) {
+    faults.add("", "'" + std::string(name) + "' is not a scene name");
+    return false;
+  }
+  nlohmann::json doc;
+  if (!readJsonFile(root_, sceneFilePath(name), doc, faults)) return false;
+  SceneLoader loader(registry_, assets_);
+  return loader.build(doc, scene, faults);
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// JsonValueReader: turns a JSON value of scene data into a Value of the shape a field needs
+// (its TypeDesc), reporting every mismatch with its JSON path. References are handed to a
+// resolver: {"ref": "Canvas/Panel"} or {"ref": "#id"} (optionally with "component": "Type")
+// name objects of the same scene, {"asset": "materials/red.json"} names an asset.
+//
+// Formats: vectors as arrays of 2, 3 or 4 numbers; rotations as Euler angles [x, y, z] in
+// degrees; colours as [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA"; enums by
+// name; records and maps as objects; events as lists of {"target", "operation",
+// "argument", "dynamic"}.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/registry/TypeDesc.h"
+#include "platform/core/registry/Value.h"
+#include "platform/data/DataFaults.h"
+
+namespace platform {
+
+class Registry;
+
+class ReferenceResolver {
+ public:
+  virtual ~ReferenceResolver() = default;
+  // Resolves a reference object; on a fault, adds it and returns false.
+  virtual bool resolve(const nlohmann::json& spec, const TypeDesc& desc, const std::string& path,
+                       DataFaults& faults, Ref<Object>& out) = 0;
+};
+
+class JsonValueReader {
+ public:
+  JsonValueReader(const Registry& registry, ReferenceResolver& references, DataFaults& faults)
+      : registry_(registry), references_(references), faults_(faults) {}
+
+  // False (with faults added) when the value does not fit.
+  bool read(const nlohmann::json& json, const TypeDesc& desc, const std::string& path, Value& out);
+
+ private:
+  bool fail(const std::string& path, const std::string& message);
+  bool readNumbers(const nlohmann::json& json, std::size_t count, const std::string& path,
+                   float* out);
+  bool readColour(const nlohmann::json& json, const std::string& path, Value& out);
+  bool readEvent(const nlohmann::json& json, const std::string& path, Value& out);
+  bool readArgument(const nlohmann::json& json, const std::string& path, Value& out);
+
+  const Registry& registry_;
+  ReferenceResolver& references_;
+  DataFaults& faults_;
+};
+
+// How a JSON value is named in fault messages ("a string", "an array", ...).
+std::string describeJson(const nlohmann::json& json);
+
+}  // namespace platform

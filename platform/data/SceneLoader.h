@@ -1,0 +1,39 @@
+// SceneLoader: builds the objects of a scene file into a scene that is not yet live.
+//
+//   {"objects": [{"name": "Menu", "id": "menu", "active": true, "tag": "Untagged",
+//                 "layer": 5,
+//                 "transform": {"position": [0, 0, 0], "rotation": [0, 90, 0],
+//                               "scale": [1, 1, 1]},
+//                 "components": [{"type": "Button", "id": "play", "enabled": true,
+//                                 "fields": {"interactable": true}}],
+//                 "children": [...]}]}
+//
+// Objects and components are all made first, then fields are set, so references may point
+// anywhere in the file. Every fault is reported with its JSON path; a scene with any fault
+// is not to be used (its caller throws it away whole).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/data/DataFaults.h"
+
+namespace platform {
+
+class AssetDatabase;
+class Registry;
+class Scene;
+
+class SceneLoader {
+ public:
+  SceneLoader(const Registry& registry, AssetDatabase& assets)
+      : registry_(registry), assets_(assets) {}
+
+  // False when the file has faults (added to `faults`).
+  bool build(const nlohmann::json& document, Scene& scene, DataFaults& faults);
+
+ private:
+  const Registry& registry_;
+  AssetDatabase& assets_;
+};
+
+}  // namespace platform
