@@ -1,0 +1,83 @@
+// ScriptedInput: an input source that tests and tours feed frame by frame. Calls queue
+// device events; each frame takes them in order until one would undo a change already made
+// in that frame (a press and release of the same key, a finger that touches down and
+// moves), which waits for the next frame, so every edge is seen for at least one frame.
+// Touches get their phases and tap counts as a device gives them: a touch that begins
+// within kDoubleTapSeconds of the previous tap's release and within kDoubleTapPixels of
+// where that tap was lifted counts one tap more. Owned by the Input service by default;
+// main thread only.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/input/InputSource.h"
+
+namespace platform {
+
+class ScriptedInput final : public InputSource {
+ public:
+  static constexpr double kDoubleTapSeconds = 0.3;
+  static constexpr float kDoubleTapPixels = 30.0f;
+
+  void pressTouch(int fingerId, Vec2 position);
+  void moveTouch(int fingerId, Vec2 position);
+  void releaseTouch(int fingerId);
+  void cancelTouch(int fingerId);
+  // A press now and a release on the next frame.
+  void tap(int fingerId, Vec2 position);
+
+  void pressKey(Key key);
+  void releaseKey(Key key);
+  void pressMouse(int button);  // 0 left, 1 right, 2 middle
+  void releaseMouse(int button);
+  void moveMouse(Vec2 position);
+  void setAcceleration(Vec3 g);
+
+  // Events still waiting for a frame.
+  std::size_t pendingCount() const { return pending_.size(); }
+
+  void fill(RawInputState& state, double time) override;
+
+ private:
+  enum class Kind {
+    TouchPress,
+    TouchMove,
+    TouchRelease,
+    TouchCancel,
+    KeyPress,
+    KeyRelease,
+    MousePress,
+    MouseRelease,
+    MouseMove,
+    Acceleration
+  };
+  struct Event {
+    Kind kind;
+    int id = 0;
+    Vec3 value{0.0f};
+  };
+  struct Finger {
+    Touch touch;
+    Vec2 previous{0.0f};
+  };
+  struct LastTap {
+    bool valid = false;
+    double releasedAt = 0.0;
+    Vec2 position{0.0f};
+    int count = 0;
+  };
+
+  // False when the event must wait for the next frame.
+  bool apply(const Event& e, double time, std::vector<int>& fingersChanged,
+             std::vector<int>& keysChanged, std::vector<int>& buttonsChanged);
+  Finger* finger(int id);
+  int tapCountAt(Vec2 position, double time) const;
+
+  std::vector<Event> pending_;
+  std::vector<Finger> fingers_;
+  RawInputState held_;
+  LastTap lastTap_;
+};
+
+}  // namespace platform

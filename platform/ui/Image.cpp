@@ -1,0 +1,25 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/registry/TypeBuilder.h"
+
+namespace platform {
+
+void Image::describe(TypeBuilder<Image>& t) {
+  t.name("Image");
+  t.field("sprite", &Image::sprite);
+  t.field("color", static_cast<Color Image::*>(&Image::color));
+  t.property<float>(
+      "fillAmount", [](const Image& i) { return i.fillAmount(); },
+      [](Image& i, float v) { i.setFillAmount(v); });
+  t.field("raycastTarget", static_cast<bool Image::*>(&Image::raycastTarget));
+}
+
+void Image::setFillAmount(float amount) {
+  if (std::isnan(amount)) return;
+  fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+}  // namespace platform

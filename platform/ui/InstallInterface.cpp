@@ -1,0 +1,43 @@
+#include "platform/ui/InstallInterface.h"
+
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/input/InstallInput.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Interface.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+
+namespace platform {
+
+void installInterface(Engine& engine) {
+  // Input first, so its sampling hook runs before the dispatch in the same phase.
+  installInput(engine);
+  if (engine.service<Interface>() != nullptr) return;
+  Interface& ui = engine.addService<Interface>(engine, *engine.service<Input>());
+  engine.addFrameHook(FramePhase::Input, [&ui] { ui.dispatch(); });
+
+  Registry& r = engine.registry();
+  r.add<Sprite>();
+  r.add<RectTransform>();
+  r.add<Canvas>();
+  r.add<CanvasGroup>();
+  r.add<Image>();
+  r.add<Text>();
+  r.add<Button>();
+  r.add<Slider>();
+  r.add<Scrollbar>();
+  r.add<ScrollView>();
+  r.add<VerticalLayoutGroup>();
+}
+
+}  // namespace platform

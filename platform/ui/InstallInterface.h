@@ -1,0 +1,12 @@
+// installInterface: adds the Interface service to an engine (installing input first),
+// dispatches pointer events every frame right after input sampling, and registers the
+// interface component and asset types. Calling it again does nothing.
+#pragma once
+
+namespace platform {
+
+class Engine;
+
+void installInterface(Engine& engine);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Pointer events and the handler interfaces that receive them. A component takes part by
+// implementing the interfaces it cares about; the Interface service finds them on the
+// control under the pointer (or its nearest ancestor that handles the event) and calls
+// them on the main thread. Positions are pixels from the bottom-left of the screen.
+#pragma once
+
+#include "platform/core/math/Vector.h"
+
+namespace platform {
+
+struct PointerEvent {
+  int pointerId = 0;  // a finger id, or kMousePointerId
+  Vec2 position{0.0f};
+  Vec2 delta{0.0f};  // movement since the previous frame
+  Vec2 pressPosition{0.0f};
+};
+
+class PointerDownHandler {
+ public:
+  virtual ~PointerDownHandler() = default;
+  virtual void onPointerDown(const PointerEvent& e) = 0;
+};
+
+class PointerUpHandler {
+ public:
+  virtual ~PointerUpHandler() = default;
+  virtual void onPointerUp(const PointerEvent& e) = 0;
+};
+
+// Pressed and released over the same handler without dragging in between.
+class PointerClickHandler {
+ public:
+  virtual ~PointerClickHandler() = default;
+  virtual void onPointerClick(const PointerEvent& e) = 0;
+};
+
+class BeginDragHandler {
+ public:
+  virtual ~BeginDragHandler() = default;
+  virtual void onBeginDrag(const PointerEvent& e) = 0;
+};
+
+// The drag target is the nearest object, from the pressed control up, with any of the
+// three drag handlers. It keeps the drag until the pointer is released, wherever the
+// pointer goes.
+class DragHandler {
+ public:
+  virtual ~DragHandler() = default;
+  virtual void onDrag(const PointerEvent& e) = 0;
+};
+
+class EndDragHandler {
+ public:
+  virtual ~EndDragHandler() = default;
+  virtual void onEndDrag(const PointerEvent& e) = 0;
+};
+
+}  // namespace platform

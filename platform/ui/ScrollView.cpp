@@ -1,0 +1,106 @@
+#include "platform/ui/ScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+
+namespace platform {
+
+void ScrollView::describe(TypeBuilder<ScrollView>& t) {
+  t.name("ScrollView");
+  t.field("content", &ScrollView::content);
+  t.field("horizontal", &ScrollView::horizontal);
+  t.field("vertical", &ScrollView::vertical);
+  t.field("horizontalScrollbar", &ScrollView::horizontalScrollbar);
+  t.field("verticalScrollbar", &ScrollView::verticalScrollbar);
+  t.property<float>(
+      "horizontalNormalizedPosition",
+      [](const ScrollView& s) { return s.horizontalNormalizedPosition(); },
+      [](ScrollView& s, float v) { s.setHorizontalNormalizedPosition(v); });
+  t.property<float>(
+      "verticalNormalizedPosition",
+      [](const ScrollView& s) { return s.verticalNormalizedPosition(); },
+      [](ScrollView& s, float v) { s.setVerticalNormalizedPosition(v); });
+}
+
+void ScrollView::setHorizontalNormalizedPosition(float v) {
+  if (std::isnan(v)) return;
+  position_.x = std::clamp(v, 0.0f, 1.0f);
+  if (horizontalScrollbar) horizontalScrollbar->setValue(position_.x);
+  placeContent();
+}
+
+void ScrollView::setVerticalNormalizedPosition(float v) {
+  if (std::isnan(v)) return;
+  position_.y = std::clamp(v, 0.0f, 1.0f);
+  if (verticalScrollbar) verticalScrollbar->setValue(position_.y);
+  placeContent();
+}
+
+Vec2 ScrollView::spare() const {
+  const RectTransform* viewport = getComponent<RectTransform>();
+  if (!content || viewport == nullptr) return Vec2(0.0f);
+  return glm::max(content->size - viewport->size, Vec2(0.0f));
+}
+
+void ScrollView::placeContent() {
+  // Before start the scene may still be placing the content; start takes it from there.
+  if (!started_ || !content) return;
+  const Vec2 s = spare();
+  content->setAnchoredPosition(contentBase_ + Vec2(-position_.x * s.x, (1.0f - position_.y) * s.y));
+}
+
+void ScrollView::start() {
+  if (content) contentBase_ = content->anchoredPosition();
+  started_ = true;
+  // Code that builds a view after enabling it sets the bars late: bind again.
+  bindBars();
+}
+
+void ScrollView::onEnable() {
+  bindBars();
+}
+
+void ScrollView::bindBars() {
+  unbindBars();
+  // Listeners hold a handle, not the view, so a bar that outlives the view calls nothing.
+  Ref<ScrollView> self(this);
+  if (horizontalScrollbar) {
+    horizontalListener_ = horizontalScrollbar->onValueChanged.addListener([self](float v) {
+      if (self && v != self->position_.x) self->setHorizontalNormalizedPosition(v);
+    });
+    position_.x = horizontalScrollbar->value();
+  }
+  if (verticalScrollbar) {
+    verticalListener_ = verticalScrollbar->onValueChanged.addListener([self](float v) {
+      if (self && v != self->position_.y) self->setVerticalNormalizedPosition(v);
+    });
+    position_.y = verticalScrollbar->value();
+  }
+  placeContent();
+}
+
+void ScrollView::onDisable() {
+  unbindBars();
+}
+
+void ScrollView::unbindBars() {
+  if (horizontalScrollbar) horizontalScrollbar->onValueChanged.removeListener(horizontalListener_);
+  if (verticalScrollbar) verticalScrollbar->onValueChanged.removeListener(verticalListener_);
+  horizontalListener_.reset();
+  verticalListener_.reset();
+}
+
+void ScrollView::onBeginDrag(const PointerEvent&) {}
+
+void ScrollView::onDrag(const PointerEvent& e) {
+  const Vec2 s = spare();
+  if (horizontal && s.x > 0.0f) setHorizontalNormalizedPosition(position_.x - e.delta.x / s.x);
+  if (vertical && s.y > 0.0f) setVerticalNormalizedPosition(position_.y - e.delta.y / s.y);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// ScrollView: scrolls a content rectangle inside its own rectangle (the viewport). The
+// normalised positions run 0..1: horizontal 0 shows the content's left end, vertical 1 its
+// top. The content's anchored position is the one the scene gave it, shifted by
+// (−h × spare width, (1 − v) × spare height), where spare is how much larger the content
+// is than the viewport. Dragging moves the content with the pointer; bound scroll bars
+// show the positions and, while the view is enabled, setting a bar scrolls the view (bars
+// are bound when the view is enabled and when it starts).
+// A disabled view does not scroll by pointer or bar. Owned by its scene object.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneEvent.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace platform {
+
+class RectTransform;
+class Scrollbar;
+template <class T>
+class TypeBuilder;
+
+class ScrollView : public Component, public BeginDragHandler, public DragHandler {
+ public:
+  static void describe(TypeBuilder<ScrollView>& t);
+
+  Ref<RectTransform> content;
+  bool horizontal = true;
+  bool vertical = true;
+  Ref<Scrollbar> horizontalScrollbar;
+  Ref<Scrollbar> verticalScrollbar;
+
+  float horizontalNormalizedPosition() const { return position_.x; }
+  float verticalNormalizedPosition() const { return position_.y; }
+  // Clamped to 0..1; the content and the bound bar follow.
+  void setHorizontalNormalizedPosition(float v);
+  void setVerticalNormalizedPosition(float v);
+
+  void start() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onBeginDrag(const PointerEvent& e) override;
+  void onDrag(const PointerEvent& e) override;
+
+ private:
+  Vec2 spare() const;
+  void bindBars();
+  void unbindBars();
+  void placeContent();
+
+  Vec2 position_{0.0f, 1.0f};
+  Vec2 contentBase_{0.0f};
+  bool started_ = false;
+  SceneEvent<float>::Listener horizontalListener_;
+  SceneEvent<float>::Listener verticalListener_;
+};
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/ui/Scrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/registry/TypeBuilder.h"
+
+namespace platform {
+
+void Scrollbar::describe(TypeBuilder<Scrollbar>& t) {
+  t.name("Scrollbar");
+  t.field("interactable", &Scrollbar::interactable);
+  t.property<float>(
+      "value", [](const Scrollbar& s) { return s.value(); },
+      [](Scrollbar& s, float v) { s.setValue(v); });
+  t.field("onValueChanged", &Scrollbar::onValueChanged);
+  t.operation("SetValue", &Scrollbar::setValue);
+}
+
+void Scrollbar::setValue(float v) {
+  if (std::isnan(v)) return;
+  const float next = std::clamp(v, 0.0f, 1.0f);
+  if (next == value_) return;
+  value_ = next;
+  onValueChanged.invoke(value_);
+}
+
+void Scrollbar::setValueWithoutNotify(float v) {
+  if (!std::isnan(v)) value_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace platform

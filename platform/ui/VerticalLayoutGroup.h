@@ -1,0 +1,26 @@
+// VerticalLayoutGroup: while enabled, stacks the active children that have a rectangle
+// from the top of its own rectangle down, in child order, `spacing` pixels apart and
+// `padding` pixels inside its edges, each centred across. Arranged once per frame in the
+// late per-frame pass, so code that moves the children should disable the group first.
+// Owned by its scene object.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace platform {
+
+template <class T>
+class TypeBuilder;
+
+class VerticalLayoutGroup : public Component {
+ public:
+  static void describe(TypeBuilder<VerticalLayoutGroup>& t);
+
+  float spacing = 0.0f;
+  float padding = 0.0f;
+
+  void arrange();
+  void lateUpdate() override { arrange(); }
+};
+
+}  // namespace platform
