@@ -1,0 +1,180 @@
+#include <filesystem>
+
+#include "AudioFixture.h"
+#include "platform/audio/Wav.h"
+
+namespace platform::test {
+namespace {
+
+constexpr int kRate = 44100;
+
+class MixTest : public AudioTest {
+ protected:
+  // Plays `s` for half a second while recording mono at kRate and returns the recording.
+  const std::vector<float>& recordHalfSecond() {
+    EXPECT_TRUE(mixer->startRecording(kRate, 1).isOk());
+    seconds(0.1f, 5);
+    mixer->stopRecording();
+    return mixer->recordedSamples();
+  }
+};
+
+TEST_F(MixTest, SineComesOutAtItsAmplitudeScaledByVolume) {
+  struct Case {
+    const char* name;
+    int clipRate;
+    float volume;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"same rate, full volume", kRate, 1.0f, 0.5f},
+      {"same rate, half volume", kRate, 0.5f, 0.25f},
+      {"resampled from a lower rate", 22050, 1.0f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioSource& s = source(&sineClip(0.5f, 2.0f, c.clipRate));
+    s.setVolume(c.volume);
+    s.Play();
+    const auto& mix = recordHalfSecond();
+    ASSERT_EQ(mix.size(), static_cast<std::size_t>(kRate / 2));
+    EXPECT_NEAR(peak(mix), c.expected, c.expected * 0.01f);
+    EXPECT_NEAR(rms(mix), c.expected / std::sqrt(2.0f), c.expected * 0.01f);
+    lesson->destroy(s.sceneObject());
+    seconds(0.01f);
+  }
+}
+
+TEST_F(MixTest, OnlyAudibleSourcesAreHeard) {
+  struct Case {
+    const char* name;
+    std::function<void(AudioSource&)> prepare;
+  };
+  const std::vector<Case> cases = {
+      {"muted",
+       [](AudioSource& s) {
+         s.Play();
+         s.setMute(true);
+       }},
+      {"volume zero",
+       [](AudioSource& s) {
+         s.Play();
+         s.setVolume(0);
+       }},
+      {"paused",
+       [](AudioSource& s) {
+         s.Play();
+         s.Pause();
+       }},
+      {"stopped", [](AudioSource&) {}},
+      {"disabled",
+       [](AudioSource& s) {
+         s.Play();
+         s.setEnabled(false);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioSource& s = source(&sineClip(0.5f, 2.0f));
+    c.prepare(s);
+    EXPECT_EQ(peak(recordHalfSecond()), 0.0f);
+    lesson->destroy(s.sceneObject());
+    seconds(0.01f);
+  }
+}
+
+TEST_F(MixTest, MutedSourceComesBackWhereItHasGotTo) {
+  AudioSource& s = source(&sineClip(0.5f, 1.0f));
+  s.Play();
+  s.setMute(true);
+  seconds(0.1f, 5);
+  s.setMute(false);
+  ASSERT_TRUE(mixer->startRecording(kRate, 1).isOk());
+  seconds(0.1f, 6);  // the clip ends after 0.5 s more
+  const auto& mix = mixer->recordedSamples();
+  EXPECT_GT(peak(std::vector<float>(mix.begin(), mix.begin() + kRate / 2 - 10)), 0.45f);
+  EXPECT_EQ(peak(mix, kRate / 2 + 1), 0.0f);
+  EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(MixTest, SourcesAddAndMonoFeedsBothChannels) {
+  source(&sineClip(0.25f, 2.0f)).Play();
+  source(&sineClip(0.25f, 2.0f)).Play();
+  source(&silentClip(2.0f)).Play();  // a clip without samples is silence
+  ASSERT_TRUE(mixer->startRecording(kRate, 2).isOk());
+  seconds(0.1f, 2);
+  const auto& mix = mixer->recordedSamples();
+  ASSERT_EQ(mix.size(), static_cast<std::size_t>(2 * kRate / 5));
+  EXPECT_NEAR(peak(mix), 0.5f, 0.005f);
+  for (std::size_t f = 0; f < mix.size() / 2; f += 97) EXPECT_EQ(mix[2 * f], mix[2 * f + 1]);
+}
+
+TEST_F(MixTest, LoopingSourceKeepsSoundingAcrossItsEnd) {
+  AudioSource& s = source(&sineClip(0.5f, 0.25f));
+  s.setLoop(true);
+  s.Play();
+  const auto& mix = recordHalfSecond();
+  // No gap anywhere, not even where a wrap falls inside a frame.
+  const std::size_t window = kRate / 100;
+  for (std::size_t at = 0; at + window <= mix.size(); at += window) {
+    SCOPED_TRACE(at);
+    const std::vector<float> part(mix.begin() + static_cast<std::ptrdiff_t>(at),
+                                  mix.begin() + static_cast<std::ptrdiff_t>(at + window));
+    EXPECT_GT(peak(part), 0.45f);
+  }
+}
+
+TEST_F(MixTest, RecordingIsOptInAndWritesA16BitFile) {
+  source(&sineClip(0.5f, 2.0f)).Play();
+  seconds(0.1f, 3);
+  EXPECT_FALSE(mixer->isRecording());
+  EXPECT_TRUE(mixer->recordedSamples().empty());
+  EXPECT_FALSE(mixer->startRecording(kRate, 6).isOk());
+  EXPECT_FALSE(mixer->startRecording(10, 1).isOk());
+
+  ASSERT_TRUE(mixer->startRecording(kRate, 2).isOk());
+  seconds(0.1f, 5);
+  mixer->stopRecording();
+  seconds(0.1f, 5);  // not recorded
+  const auto path = std::filesystem::path(::testing::TempDir()) / "kitab_mix_test.wav";
+  ASSERT_TRUE(mixer->writeRecording(path).isOk());
+  std::unique_ptr<AudioClip> clip;
+  ASSERT_TRUE(readWavFile(path, clip).isOk());
+  std::filesystem::remove(path);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->sampleRate(), kRate);
+  EXPECT_NEAR(clip->length(), 0.5f, 1e-4);
+  EXPECT_NEAR(peak(clip->samples()), 0.5f, 0.005f);
+}
+
+class ClipLibraryTest : public AudioTest {
+ protected:
+  std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "kitab_clip_library";
+  ClipLibraryTest() {
+    std::filesystem::create_directories(root / "sounds");
+    const std::vector<float> tone = sine(0.5f, 440, 8000, 0.5f);
+    EXPECT_TRUE(writeWav16(root / "sounds" / "click.wav", tone, 8000, 1).isOk());
+    mixer->setContentRoot(root);
+  }
+  ~ClipLibraryTest() override { std::filesystem::remove_all(root); }
+};
+
+TEST_F(ClipLibraryTest, LoadsClipsOnceByPathInsideTheContentFolder) {
+  Ref<AudioClip> first, again;
+  ASSERT_TRUE(mixer->loadClip("sounds/click.wav", first).isOk());
+  ASSERT_TRUE(mixer->loadClip("sounds/./click.wav", again).isOk());
+  EXPECT_EQ(first.get(), again.get());
+  EXPECT_EQ(mixer->loadedClipCount(), 1u);
+  EXPECT_NEAR(first->length(), 0.5f, 1e-4);
+
+  for (const char* bad :
+       {"", "../outside.wav", "sounds/../../outside.wav", "/etc/passwd", "sounds/missing.wav"}) {
+    SCOPED_TRACE(bad);
+    Ref<AudioClip> clip;
+    EXPECT_FALSE(mixer->loadClip(bad, clip).isOk());
+    EXPECT_FALSE(clip);
+  }
+}
+
+}  // namespace
+}  // namespace platform::test
