@@ -1,0 +1,103 @@
+// Camera: a component that draws the scene from its object's pose. It holds the lens (field of
+// view, near and far planes, aspect), its pixel size (the application's screen unless set),
+// its drawing order (depth), the layers it selects (culling mask) and the command lists
+// attached at each stage of its frame. Camera space is right-handed looking along -z, with
+// OpenGL-style clip space; the conversions are the math layer's. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/render/RenderCommandList.h"
+
+namespace platform {
+
+class Engine;
+
+class Camera final : public Component {
+ public:
+  static constexpr const char* kMainCameraTag = "MainCamera";
+  static constexpr std::uint32_t kEverything = 0xffffffffu;
+
+  Camera() = default;
+  // Copies the settings; command lists stay with the original.
+  Camera(const Camera& other);
+
+  float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+  void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  float nearClipPlane() const { return near_; }
+  void setNearClipPlane(float distance) { near_ = distance; }
+  float farClipPlane() const { return far_; }
+  void setFarClipPlane(float distance) { far_ = distance; }
+  // Drawing order: lower first; equal depths draw in creation order.
+  float depth() const { return depth_; }
+  void setDepth(float depth) { depth_ = depth; }
+  std::uint32_t cullingMask() const { return cullingMask_; }
+  void setCullingMask(std::uint32_t mask) { cullingMask_ = mask; }
+  // Whether objects on that layer (0..31) are drawn by this camera.
+  bool seesLayer(int layer) const;
+
+  // Width over height of the pixel size unless set.
+  float aspect() const;
+  void setAspect(float aspect) { aspect_ = aspect; }
+  void resetAspect() { aspect_.reset(); }
+  // The application's screen size unless set.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  void setPixelSize(int width, int height);
+  void resetPixelSize() { pixelSize_.reset(); }
+
+  // Perspective from the lens, unless a matrix was set.
+  Mat4 projectionMatrix() const;
+  void setProjectionMatrix(const Mat4& projection) { customProjection_ = projection; }
+  void resetProjectionMatrix() { customProjection_.reset(); }
+  bool hasCustomProjection() const { return customProjection_.has_value(); }
+  Mat4 worldToCameraMatrix() const;
+
+  // x and y in pixels from the bottom-left, z the distance in front of the camera.
+  Vec3 worldToScreenPoint(Vec3 world) const;
+  // From the near plane through a pixel position (bottom-left origin).
+  Ray screenPointToRay(Vec2 screen) const;
+  Ray screenPointToRay(Vec3 screen) const { return screenPointToRay(Vec2(screen)); }
+  // The projection with its near plane replaced by a camera-space clip plane (n, d); the field
+  // of view and the far plane are kept. A plane with the camera on its visible side cannot be
+  // a near plane and leaves the projection as it is.
+  Mat4 calculateObliqueMatrix(Vec4 clipPlaneCameraSpace) const;
+
+  // Attaching a list already attached at that stage keeps the one entry, in its place.
+  void addCommandList(RenderStage stage, Ref<RenderCommandList> list);
+  // False when the list was not attached there.
+  bool removeCommandList(RenderStage stage, const Ref<RenderCommandList>& list);
+  void removeCommandLists(RenderStage stage);
+  void removeAllCommandLists();
+  // The lists attached at the stage that still exist, in the order they were attached.
+  std::vector<Ref<RenderCommandList>> commandLists(RenderStage stage) const;
+  int commandListCount() const;
+
+  // The first enabled camera on an active object tagged "MainCamera", in scene order.
+  static Camera* main(Engine& engine);
+  // The camera that is drawing now, or null outside the drawing step.
+  static Camera* current(Engine& engine);
+  // Every enabled camera on an active object, in drawing order.
+  static std::vector<Camera*> allCameras(Engine& engine);
+
+  static void describe(TypeBuilder<Camera>& t);
+
+ private:
+  float fieldOfView_ = 60.0f;
+  float near_ = 0.3f;
+  float far_ = 1000.0f;
+  float depth_ = 0.0f;
+  std::uint32_t cullingMask_ = kEverything;
+  std::optional<float> aspect_;
+  std::optional<std::array<int, 2>> pixelSize_;
+  std::optional<Mat4> customProjection_;
+  std::array<std::vector<Ref<RenderCommandList>>, kRenderStageCount> lists_;
+};
+
+}  // namespace platform

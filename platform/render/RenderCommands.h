@@ -1,0 +1,130 @@
+// The render commands: one list of kinds that every device expands. The list below drives
+// the kind enumeration, the command variant and the kind names together, so a recording
+// device and a GPU back end can never disagree about what a command is; a device visits a
+// RenderCommand with one handler per kind and the compiler points at any kind it forgets.
+//
+// Commands refer to meshes and materials through Ref<T>, so a command kept after its
+// resources are gone reads as empty instead of dangling.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/math/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialPropertyBlock.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+// Every command kind, in the order of the variant's alternatives.
+#define PLATFORM_RENDER_COMMANDS(X) \
+  X(ClearTarget)                    \
+  X(SetGlobalFloat)                 \
+  X(SetGlobalVector)                \
+  X(SetGlobalColor)                 \
+  X(DrawMesh)                       \
+  X(DrawMeshInstanced)              \
+  X(DrawLines)                      \
+  X(BeginList)                      \
+  X(EndList)
+
+// Where in a camera's frame a command list runs.
+enum class RenderStage : std::uint8_t {
+  AfterDeferredLighting,     // right after the deferred lighting has been added
+  BeforeForwardTransparent,  // right before transparent objects are drawn
+};
+inline constexpr std::size_t kRenderStageCount = 2;
+std::string_view renderStageName(RenderStage stage);
+
+enum class ShadowCasting : std::uint8_t { Off, On, TwoSided, ShadowsOnly };
+
+struct ClearTargetCommand {
+  bool depth = true;
+  bool color = true;
+  Color background = kColorClear;
+};
+struct SetGlobalFloatCommand {
+  std::string name;
+  float value = 0.0f;
+};
+struct SetGlobalVectorCommand {
+  std::string name;
+  Vec4 value{0.0f};
+};
+struct SetGlobalColorCommand {
+  std::string name;
+  Color value;
+};
+struct DrawMeshCommand {
+  Ref<Mesh> mesh;
+  Ref<Material> material;
+  Mat4 matrix{1.0f};
+  int subMesh = 0;
+  int pass = 0;
+};
+struct DrawMeshInstancedCommand {
+  Ref<Mesh> mesh;
+  Ref<Material> material;
+  int subMesh = 0;
+  std::vector<Mat4> matrices;  // one per instance
+  MaterialPropertyBlock properties;
+  ShadowCasting shadows = ShadowCasting::On;
+  bool receiveShadows = true;
+  int layer = 0;
+};
+struct LineVertex {
+  Vec3 position;  // world space
+  Color color;
+};
+struct DrawLinesCommand {
+  Ref<Material> material;
+  int pass = 0;
+  std::vector<LineVertex> vertices;  // two per line
+};
+// Brackets the commands of one command list in a camera's frame.
+struct BeginListCommand {
+  std::string name;
+  RenderStage stage = RenderStage::AfterDeferredLighting;
+};
+struct EndListCommand {};
+
+enum class RenderCommandKind : std::uint8_t {
+#define PLATFORM_RENDER_COMMAND_KIND(name) name,
+  PLATFORM_RENDER_COMMANDS(PLATFORM_RENDER_COMMAND_KIND)
+#undef PLATFORM_RENDER_COMMAND_KIND
+};
+
+namespace detail {
+template <class Void, class... Commands>
+struct CommandVariant {
+  using type = std::variant<Commands...>;
+};
+}  // namespace detail
+
+#define PLATFORM_RENDER_COMMAND_TYPE(name) , name##Command
+using RenderCommand = typename detail::CommandVariant<void PLATFORM_RENDER_COMMANDS(
+    PLATFORM_RENDER_COMMAND_TYPE)>::type;
+#undef PLATFORM_RENDER_COMMAND_TYPE
+
+#define PLATFORM_RENDER_COMMAND_CHECK(name)                                                        \
+  static_assert(                                                                                   \
+      std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(RenderCommandKind::name), \
+                                                RenderCommand>,                                    \
+                     name##Command>,                                                               \
+      "render command kinds and the command variant are out of step");
+PLATFORM_RENDER_COMMANDS(PLATFORM_RENDER_COMMAND_CHECK)
+#undef PLATFORM_RENDER_COMMAND_CHECK
+
+inline RenderCommandKind kindOf(const RenderCommand& command) {
+  return static_cast<RenderCommandKind>(command.index());
+}
+std::string_view renderCommandName(RenderCommandKind kind);
+
+}  // namespace platform

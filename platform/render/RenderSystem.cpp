@@ -1,0 +1,175 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+RenderSystem::RenderSystem(Engine& engine, Graphics& graphics)
+    : engine_(engine), graphics_(graphics) {
+  setDevice(std::make_unique<RecordingDevice>());
+}
+
+RenderSystem::~RenderSystem() = default;
+
+Ref<Mesh> RenderSystem::primitive(PrimitiveType type) {
+  auto& slot = primitives_[static_cast<std::size_t>(type)];
+  if (!slot) slot = std::make_unique<Mesh>(Mesh::primitive(type));
+  return Ref<Mesh>(slot.get());
+}
+
+void RenderSystem::setDevice(std::unique_ptr<RenderDevice> device) {
+  if (!device) device = std::make_unique<RecordingDevice>();
+  device_ = std::move(device);
+  recording_ = dynamic_cast<RecordingDevice*>(device_.get());
+}
+
+void RenderSystem::gather() {
+  cameras_.clear();
+  renderers_.clear();
+  listeners_.clear();
+  SceneManager& scenes = engine_.scenes();
+  for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
+    scenes.sceneAt(s).forEachComponent([&](Component& c) {
+      if (c.isDestroyPending() || !c.isActiveAndEnabled()) return;
+      if (auto* camera = dynamic_cast<Camera*>(&c)) cameras_.emplace_back(camera);
+      if (auto* renderer = dynamic_cast<Renderer*>(&c)) renderers_.emplace_back(renderer);
+      listeners_.emplace_back(&c);
+    });
+  }
+  std::stable_sort(
+      cameras_.begin(), cameras_.end(),
+      [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+}
+
+std::vector<Camera*> RenderSystem::cameras() const {
+  std::vector<Camera*> out;
+  SceneManager& scenes = engine_.scenes();
+  for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
+    scenes.sceneAt(s).forEachComponent([&](Component& c) {
+      if (c.isDestroyPending() || !c.isActiveAndEnabled()) return;
+      if (auto* camera = dynamic_cast<Camera*>(&c)) out.push_back(camera);
+    });
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  return out;
+}
+
+void RenderSystem::drawFrame() {
+  ++framesDrawn_;
+  gather();
+  device_->beginFrame(engine_.clock().frameCount());
+  for (std::size_t i = 0; i < cameras_.size(); ++i) {
+    Camera* camera = cameras_[i].get();
+    if (camera == nullptr || camera->isDestroyPending() || !camera->isActiveAndEnabled()) continue;
+    drawCamera(*camera);
+  }
+  current_ = nullptr;
+  device_->endFrame();
+  graphics_.endFrame();
+}
+
+namespace {
+
+bool visible(const Renderer* r, const Camera& camera) {
+  return r != nullptr && !r->isDestroyPending() && r->isActiveAndEnabled() &&
+         camera.seesLayer(r->layer());
+}
+
+}  // namespace
+
+void RenderSystem::drawCamera(Camera& cameraRef) {
+  const Ref<Camera> camera(cameraRef);
+  current_ = &cameraRef;
+
+  seen_.clear();
+  for (const Ref<Renderer>& r : renderers_) {
+    if (!visible(r.get(), cameraRef)) continue;
+    Ref<SceneObject> object(r->sceneObject());
+    if (std::find(seen_.begin(), seen_.end(), object) == seen_.end()) seen_.push_back(object);
+  }
+  for (const Ref<SceneObject>& object : seen_) {
+    // Hooks may deactivate or destroy things: every step checks again.
+    for (std::size_t i = 0;
+         object && object->activeInHierarchy() && i < object->components().size(); ++i) {
+      Component& c = *object->components()[i];
+      if (!c.isDestroyPending()) c.onWillRenderObject(cameraRef);
+      if (!camera) break;
+    }
+    if (!camera) break;
+  }
+  if (!camera || !cameraRef.isActiveAndEnabled()) {
+    current_ = nullptr;
+    return;
+  }
+
+  frame_.commands.clear();
+  frame_.camera = camera;
+  frame_.cameraName = cameraRef.sceneObject().name();
+  frame_.worldToCamera = cameraRef.worldToCameraMatrix();
+  frame_.projection = cameraRef.projectionMatrix();
+  frame_.pixelWidth = cameraRef.pixelWidth();
+  frame_.pixelHeight = cameraRef.pixelHeight();
+  recordRenderers(cameraRef);
+  for (const DrawMeshInstancedCommand& draw : graphics_.pendingInstanced()) {
+    if (cameraRef.seesLayer(draw.layer)) frame_.commands.emplace_back(draw);
+  }
+  recordLists(cameraRef, RenderStage::AfterDeferredLighting);
+  recordLists(cameraRef, RenderStage::BeforeForwardTransparent);
+
+  graphics_.lines().setTarget(&frame_.commands);
+  for (std::size_t i = 0; i < listeners_.size() && camera; ++i) {
+    Component* c = listeners_[i].get();
+    if (c == nullptr || c->isDestroyPending() || !c->isActiveAndEnabled()) continue;
+    c->onPostRender(cameraRef);
+  }
+  graphics_.lines().setTarget(nullptr);
+
+  if (camera) device_->drawCamera(frame_);
+  current_ = nullptr;
+}
+
+void RenderSystem::recordRenderers(Camera& camera) {
+  for (const Ref<Renderer>& r : renderers_) {
+    if (!visible(r.get(), camera)) continue;
+    const Ref<Mesh> mesh = r->drawnMesh();
+    if (!mesh || mesh->subMeshCount() == 0) continue;
+    const Mat4 matrix = r->transform().localToWorldMatrix();
+    const auto& materials = r->sharedMaterials();
+    // Slot i draws sub-mesh i; extra slots draw the last sub-mesh again.
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+      if (!materials[i]) continue;
+      const int subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
+      frame_.commands.emplace_back(DrawMeshCommand{mesh, materials[i], matrix, subMesh, 0});
+    }
+  }
+}
+
+void RenderSystem::recordLists(Camera& camera, RenderStage stage) {
+  for (const Ref<RenderCommandList>& list : camera.commandLists(stage)) {
+    frame_.commands.emplace_back(BeginListCommand{list->name(), stage});
+    frame_.commands.insert(frame_.commands.end(), list->commands().begin(), list->commands().end());
+    frame_.commands.emplace_back(EndListCommand{});
+  }
+}
+
+void installRendering(Engine& engine) {
+  if (engine.service<RenderSystem>() != nullptr) return;
+  Graphics& graphics = engine.addService<Graphics>(engine.log());
+  RenderSystem& system = engine.addService<RenderSystem>(engine, graphics);
+  engine.addFrameHook(FramePhase::Draw, [&system] { system.drawFrame(); });
+  Registry& registry = engine.registry();
+  if (registry.add<MeshFilter>() == nullptr || registry.add<MeshRenderer>() == nullptr ||
+      registry.add<Camera>() == nullptr) {
+    engine.log().error("render components not registered: " + registry.lastError());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// RenderSystem: the drawing step of the frame (FramePhase::Draw) and the render model's
+// shared pieces: the shader library, the built-in primitive meshes, and the render device the
+// frames go to (a RecordingDevice unless another is set). installRendering adds it with the
+// Graphics service and registers the render components. Owned by the engine; main thread only.
+//
+// For each enabled camera on an active object, lower depth first, equal depths in creation
+// order (scene load order, then object order, then component order):
+//   1 onWillRenderObject(camera) on every component of every object the camera sees: active
+//     in the hierarchy, with an enabled renderer on a layer of the camera's culling mask;
+//   2 the camera's frame is recorded: its renderers' draws (one per material slot, pass 0),
+//     the frame's instanced draws on its layers, its command lists after deferred lighting,
+//     then its command lists before forward transparent objects;
+//   3 onPostRender(camera) on every enabled component of an active object; lines drawn there
+//     through Graphics::lines() close that camera's frame;
+//   4 the frame goes to the device.
+// The cameras and renderers are gathered once when the step begins; ones that a hook
+// disables or destroys are skipped from then on.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RecordingDevice.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Shader.h"
+
+namespace platform {
+
+class Engine;
+class Camera;
+class Component;
+class Renderer;
+class SceneObject;
+
+class RenderSystem {
+ public:
+  RenderSystem(Engine& engine, Graphics& graphics);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  ShaderLibrary& shaders() { return shaders_; }
+  // A shared mesh for the primitive, owned here for the run.
+  Ref<Mesh> primitive(PrimitiveType type);
+
+  RenderDevice& device() { return *device_; }
+  void setDevice(std::unique_ptr<RenderDevice> device);
+  // The device when it is the recording one, else null.
+  RecordingDevice* recording() const { return recording_; }
+
+  // The camera that is drawing now (during its hooks too), or null.
+  Camera* currentCamera() const { return current_; }
+  // Every enabled camera on an active object, in drawing order.
+  std::vector<Camera*> cameras() const;
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+  // The drawing step; the engine calls it in FramePhase::Draw.
+  void drawFrame();
+
+ private:
+  void gather();
+  void drawCamera(Camera& camera);
+  void recordRenderers(Camera& camera);
+  void recordLists(Camera& camera, RenderStage stage);
+
+  Engine& engine_;
+  Graphics& graphics_;
+  ShaderLibrary shaders_;
+  std::array<std::unique_ptr<Mesh>, 3> primitives_;
+  std::unique_ptr<RenderDevice> device_;
+  RecordingDevice* recording_ = nullptr;
+  Camera* current_ = nullptr;
+  std::uint64_t framesDrawn_ = 0;
+
+  // Gathered at the start of each step; storage kept between frames.
+  std::vector<Ref<Camera>> cameras_;
+  std::vector<Ref<Renderer>> renderers_;
+  std::vector<Ref<Component>> listeners_;  // candidates for onPostRender
+  std::vector<Ref<SceneObject>> seen_;
+  CameraFrame frame_;
+};
+
+// Adds Graphics and RenderSystem, the drawing step and the render components; calling it
+// again changes nothing.
+void installRendering(Engine& engine);
+
+}  // namespace platform
