@@ -1,0 +1,25 @@
+#include "platform/packages/Packages.h"
+
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/packages/assets/AssetCatalogue.h"
+#include "platform/packages/layout/TileLayout3D.h"
+#include "platform/packages/messaging/PushMessaging.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+void installPackages(Engine& engine) {
+  if (engine.service<PushMessaging>() != nullptr) return;
+
+  PushMessaging& messaging = engine.addService<PushMessaging>();
+  AssetCatalogue& catalogue =
+      engine.addService<AssetCatalogue>(engine.context(), engine.scenes(), engine.clock());
+
+  // Both deliver what arrived since the last frame before any component of this frame runs.
+  engine.addFrameHook(FramePhase::Input, [&messaging] { messaging.dispatch(); });
+  engine.addFrameHook(FramePhase::Input, [&catalogue] { catalogue.advance(); });
+
+  engine.registry().add<TileLayout3D>();
+}
+
+}  // namespace platform
