@@ -12,6 +12,8 @@ class FloatPropertyTarget {
   virtual ~FloatPropertyTarget() = default;
   // False when the component has no such property to set.
   virtual bool setAnimatedFloat(std::string_view property, float value) = 0;
+  // The property's current value, so an animation can restore it; false when unknown.
+  virtual bool animatedFloat(std::string_view /*property*/, float& /*out*/) const { return false; }
 };
 
 }  // namespace platform

@@ -85,6 +85,15 @@ bool Renderer::setAnimatedFloat(std::string_view property, float value) {
   return true;
 }
 
+bool Renderer::animatedFloat(std::string_view property, float& out) const {
+  // Reading goes through the shared material: it must not make an own instance.
+  const std::vector<Ref<Material>> shared = sharedMaterials();
+  const Material* m = shared.empty() ? nullptr : shared.front().get();
+  if (m == nullptr || !m->hasFloat(property)) return false;
+  out = m->getFloat(property);
+  return true;
+}
+
 Ref<Mesh> MeshRenderer::drawnMesh() const {
   if (!attached()) return {};
   const MeshFilter* filter = sceneObject().getComponent<MeshFilter>();

@@ -46,6 +46,7 @@ class Renderer : public Component, public FloatPropertyTarget {
   // Sets the float on the renderer's own material; false without a material, or when the
   // material holds a property of that name that is not a number.
   bool setAnimatedFloat(std::string_view property, float value) override;
+  bool animatedFloat(std::string_view property, float& out) const override;
 
  private:
   Material* instanceAt(std::size_t slot);

@@ -1,5 +1,7 @@
 #include "platform/core/registry/Registry.h"
 
+#include <array>
+
 #include "platform/core/Component.h"
 #include "platform/core/Context.h"
 #include "platform/core/SceneObject.h"
@@ -153,12 +155,25 @@ Status Registry::call(Object& object, std::string_view operation, const Value& a
 
 int Registry::deliver(SceneObject& object, std::string_view operation,
                       const Value& argument) const {
-  // Receivers may add or destroy components while the message goes round.
-  std::vector<Ref<Component>> receivers;
-  for (const auto& c : object.components()) receivers.emplace_back(c.get());
+  // Receivers may add or destroy components while the message goes round, so the message
+  // goes to the components there were when it began; most objects have few, so the
+  // snapshot usually needs no heap.
+  constexpr std::size_t kInline = 16;
+  const auto& components = object.components();
+  std::array<Ref<Component>, kInline> inlineReceivers;
+  std::vector<Ref<Component>> moreReceivers;
+  const std::size_t count = components.size();
+  if (count > kInline) moreReceivers.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (count > kInline) {
+      moreReceivers.emplace_back(components[i].get());
+    } else {
+      inlineReceivers[i] = Ref<Component>(components[i].get());
+    }
+  }
   int delivered = 0;
-  for (const auto& ref : receivers) {
-    Component* c = ref.get();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = count > kInline ? moreReceivers[i].get() : inlineReceivers[i].get();
     if (c == nullptr) continue;
     const TypeInfo* type = typeOf(*c);
     if (type == nullptr) continue;
