@@ -1,0 +1,1 @@
+kitab_benchmark(tweens SOURCES tweens.cpp LIBS platform_tween bench_support)
