@@ -1,0 +1,97 @@
+#include "platform/tour/Tour.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/data/JsonValueReader.h"
+
+namespace platform {
+
+bool Tour::parse(const nlohmann::json& document, const std::string& fallbackName, Tour& out,
+                 DataFaults& faults) {
+  const std::size_t before = faults.size();
+  out = Tour{};
+  if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
+    faults.add("", "a tour is an object with an array \"steps\"");
+    return false;
+  }
+  out.name = document.contains("name") && document["name"].is_string()
+                 ? document["name"].get<std::string>()
+                 : fallbackName;
+  const auto& steps = document["steps"];
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const std::string at = jsonPath("/steps", i);
+    const auto& s = steps[i];
+    if (!s.is_object()) {
+      faults.add(at, "expects a step object, not " + describeJson(s));
+      continue;
+    }
+    TourStep step;
+    step.index = i;
+    step.body = s;
+    if (s.contains("at")) {
+      if (!s["at"].is_number() || s["at"].get<double>() < 0) {
+        faults.add(jsonPath(at, "at"), "expects a time in seconds, not " + describeJson(s["at"]));
+        continue;
+      }
+      step.at = s["at"].get<double>();
+    }
+    if (s.contains("frame")) {
+      if (!s["frame"].is_number_unsigned() &&
+          !(s["frame"].is_number_integer() && s["frame"].get<long long>() >= 0)) {
+        faults.add(jsonPath(at, "frame"),
+                   "expects a frame number, not " + describeJson(s["frame"]));
+        continue;
+      }
+      step.frame = s["frame"].get<std::uint64_t>();
+    }
+    if (step.at && step.frame) {
+      faults.add(at, "a step happens \"at\" a time or on a \"frame\", not both");
+      continue;
+    }
+    if (!step.at && !step.frame) step.at = 0.0;
+    const bool expects = s.contains("expect");
+    const bool does = s.contains("do");
+    if (expects == does) {
+      faults.add(at, "a step has either \"do\" (an input) or \"expect\" (an expectation)");
+      continue;
+    }
+    if (does && !s["do"].is_string()) {
+      faults.add(jsonPath(at, "do"), "expects the name of an input, not " + describeJson(s["do"]));
+      continue;
+    }
+    if (expects && !s["expect"].is_object()) {
+      faults.add(jsonPath(at, "expect"), "expects an object, not " + describeJson(s["expect"]));
+      continue;
+    }
+    step.isExpectation = expects;
+    out.steps.push_back(std::move(step));
+  }
+  if (faults.size() != before) {
+    out.steps.clear();
+    return false;
+  }
+  return true;
+}
+
+bool Tour::read(const std::string& file, Tour& out, DataFaults& faults) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    faults.add("", "cannot be read");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    faults.add("", std::string("is not valid JSON: ") + e.what());
+    return false;
+  }
+  return parse(doc, std::filesystem::path(file).stem().string(), out, faults);
+}
+
+}  // namespace platform

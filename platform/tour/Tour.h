@@ -1,0 +1,45 @@
+// Tour: a scripted run of the application, read from JSON. Steps happen at a time (seconds
+// of game time, "at") or a frame ("frame"); each is one input or one expectation:
+//
+//   {"name": "menu", "steps": [
+//     {"at": 0.5, "expect": {"log": "intro playing"}},
+//     {"frame": 30, "do": "click", "target": "hub:Canvas/Play"},
+//     {"at": 2, "expect": {"active": "Hub/Menu", "is": true}},
+//     {"at": 2, "expect": {"field": "Hub/Menu", "component": "NewMenuManager",
+//                          "name": "delay", "equals": 0.7}},
+//     {"at": 3, "expect": {"scene": "lesson", "loaded": true}},
+//     {"at": 3, "expect": {"activeScene": "lesson"}}]}
+//
+// Inputs ("do") are performed by actions that the modules register with the player (click,
+// touch, key, accelerometer, target found, push message, ...). Objects are named by their
+// path from a root of any open scene, optionally prefixed with the scene ("hub:Canvas/Play").
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/DataFaults.h"
+
+namespace platform {
+
+struct TourStep {
+  std::size_t index = 0;     // position in the file, for messages
+  std::optional<double> at;  // seconds of game time
+  std::optional<std::uint64_t> frame;
+  nlohmann::json body;  // the step as written
+  bool isExpectation = false;
+};
+
+struct Tour {
+  std::string name;
+  std::vector<TourStep> steps;  // in file order; each happens at its own time
+
+  // Reads a tour; faults (with JSON paths) are added and the tour is left empty on failure.
+  static bool parse(const nlohmann::json& document, const std::string& fallbackName, Tour& out,
+                    DataFaults& faults);
+  static bool read(const std::string& file, Tour& out, DataFaults& faults);
+};
+
+}  // namespace platform

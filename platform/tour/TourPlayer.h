@@ -1,0 +1,59 @@
+// TourPlayer: plays a Tour against an engine. Before each frame it performs the steps that
+// are due (time and frame so far); inputs go to the actions that modules registered by name,
+// expectations are checked here. The first failed step stops the tour and says which step
+// failed and what was seen. Main thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Status.h"
+#include "platform/tour/Tour.h"
+
+namespace platform {
+
+class Engine;
+class SceneObject;
+
+class TourPlayer {
+ public:
+  // Performs one input step; a failed Status fails the tour with its message.
+  using Action = std::function<Status(const nlohmann::json& step, TourPlayer& player)>;
+
+  TourPlayer(Engine& engine, Tour tour);
+
+  void addAction(std::string name, Action action);
+  bool hasAction(std::string_view name) const;
+
+  // Performs the steps due before the next frame. False once the tour has failed.
+  bool beforeFrame();
+  bool finished() const { return doneCount_ == tour_.steps.size(); }
+  bool failed() const { return !failure_.empty(); }
+  const std::string& failure() const { return failure_; }
+  const Tour& tour() const { return tour_; }
+
+  Engine& engine() { return engine_; }
+  // An object by its path from a root of an open scene ("Canvas/Play"), or of one scene
+  // ("hub:Canvas/Play"); active or not.
+  SceneObject* findObject(std::string_view path) const;
+  const LogCapture& log() const { return capture_; }
+
+ private:
+  Status check(const nlohmann::json& expectation);
+  std::string describe(const TourStep& step) const;
+
+  Engine& engine_;
+  Tour tour_;
+  std::map<std::string, Action, std::less<>> actions_;
+  LogCapture capture_;
+  std::vector<bool> done_;
+  std::size_t doneCount_ = 0;
+  std::string failure_;
+};
+
+}  // namespace platform
