@@ -46,6 +46,10 @@ void AssetDatabase::addBuiltin(std::string name, Builtin make) {
   builtins_[std::move(name)] = std::move(make);
 }
 
+void AssetDatabase::addJsonLoader(std::string typeName, JsonLoader loader) {
+  jsonLoaders_[std::move(typeName)] = std::move(loader);
+}
+
 Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std::string& at) {
   if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
   const std::string key(path);
@@ -120,6 +124,19 @@ std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
     }
   }
   const std::string typeName = doc["type"].get<std::string>();
+  if (auto custom = jsonLoaders_.find(typeName); custom != jsonLoaders_.end()) {
+    static const nlohmann::json kNoFields = nlohmann::json::object();
+    const nlohmann::json& fields = doc.contains("fields") ? doc["fields"] : kNoFields;
+    if (!fields.is_object()) {
+      faults.add("/fields", "expects an object, not " + describeJson(fields));
+      return nullptr;
+    }
+    std::unique_ptr<Object> made = custom->second(fields, "/fields", *this, faults);
+    if (!faults.empty() || !made) return nullptr;
+    made->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
+                                                                    : name);
+    return made;
+  }
   const TypeInfo* type = registry_.find(typeName);
   if (type == nullptr || !type->createAsset) {
     faults.add("/type", type == nullptr ? "unknown asset type '" + typeName + "'"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,12 +30,20 @@ class AssetDatabase {
   using FileLoader =
       std::function<Status(const std::filesystem::path& file, std::unique_ptr<Object>& out)>;
   using Builtin = std::function<std::unique_ptr<Object>()>;
+  // Reads the "fields" of an asset file of one type itself (types that are not plain
+  // registered objects: a material needs its shader first). Faults go to `faults` with
+  // paths under `at`; `assets` resolves {"asset": ...} references inside.
+  using JsonLoader = std::function<std::unique_ptr<Object>(
+      const nlohmann::json& fields, const std::string& at, AssetDatabase& assets,
+      DataFaults& faults)>;
 
   AssetDatabase(ContentRoot root, const Registry& registry);
 
   const ContentRoot& root() const { return root_; }
   void addFileLoader(std::string extension, FileLoader loader);
   void addBuiltin(std::string name, Builtin make);
+  void addJsonLoader(std::string typeName, JsonLoader loader);
+  const Registry& registry() const { return registry_; }
 
   // The asset at a content path (or a built-in name); null with faults added when it
   // cannot be had. `at` is where the request stands in the file that asks, for messages.
@@ -52,6 +61,7 @@ class AssetDatabase {
   const Registry& registry_;
   std::map<std::string, FileLoader, std::less<>> loaders_;
   std::map<std::string, Builtin, std::less<>> builtins_;
+  std::map<std::string, JsonLoader, std::less<>> jsonLoaders_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> assets_;
   std::set<std::string, std::less<>> loading_;  // to refuse assets that contain themselves
 };
