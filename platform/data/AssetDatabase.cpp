@@ -170,6 +170,13 @@ std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
   return asset;
 }
 
+bool AssetDatabase::readValue(const nlohmann::json& json, const TypeDesc& desc,
+                              const std::string& path, DataFaults& faults, Value& out) {
+  AssetReferences references(*this);
+  JsonValueReader reader(registry_, references, faults);
+  return reader.read(json, desc, path, out);
+}
+
 std::size_t AssetDatabase::releaseUnreferenced() {
   std::size_t released = 0;
   // Freeing one asset can leave another unreferenced: sweep until nothing more goes.

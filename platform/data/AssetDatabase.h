@@ -18,6 +18,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Status.h"
 #include "platform/data/ContentRoot.h"
+#include "platform/core/registry/TypeDesc.h"
+#include "platform/core/registry/Value.h"
 #include "platform/data/DataFaults.h"
 
 namespace platform {
@@ -48,6 +50,11 @@ class AssetDatabase {
   // The asset at a content path (or a built-in name); null with faults added when it
   // cannot be had. `at` is where the request stands in the file that asks, for messages.
   Object* load(std::string_view path, DataFaults& faults, const std::string& at);
+
+  // Reads a value of an asset file the way a registered field would be read (references
+  // may name other assets); for JSON loaders.
+  bool readValue(const nlohmann::json& json, const TypeDesc& desc, const std::string& path,
+                 DataFaults& faults, Value& out);
 
   // Frees the assets no handle refers to; returns how many went.
   std::size_t releaseUnreferenced();
