@@ -1,0 +1,1 @@
+kitab_benchmark(physics_contacts SOURCES physics_contacts.cpp LIBS platform_physics bench_support)
