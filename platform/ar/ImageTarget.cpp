@@ -1,0 +1,36 @@
+#include "platform/ar/ImageTarget.h"
+
+#include "platform/ar/Tracker.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+namespace {
+Tracker* trackerOf(const Component& c) {
+  Engine* engine = Engine::of(c);
+  return engine ? engine->service<Tracker>() : nullptr;
+}
+}  // namespace
+
+void ImageTarget::describe(TypeBuilder<ImageTarget>& t) {
+  t.name("ImageTarget");
+  t.field("targetName", &ImageTarget::targetName_);
+}
+
+const std::string& ImageTarget::targetName() const {
+  if (!targetName_.empty() || !attached()) return targetName_;
+  return sceneObject().name();
+}
+
+void ImageTarget::onEnable() {
+  if (Tracker* tracker = trackerOf(*this)) tracker->enlist(*this);
+}
+
+void ImageTarget::onDisable() {
+  tracked_ = false;
+  if (Tracker* tracker = trackerOf(*this)) tracker->withdraw(*this);
+}
+
+}  // namespace platform
