@@ -1,0 +1,14 @@
+#include "platform/jobs/InstallJobs.h"
+
+namespace platform {
+
+void installJobs(Engine& engine) {
+  installJobs(engine, JobSystem::defaultWorkerCount());
+}
+
+void installJobs(Engine& engine, int workerCount) {
+  if (engine.service<JobSystem>() != nullptr) return;
+  engine.addService<JobSystem>(workerCount);
+}
+
+}  // namespace platform
