@@ -133,10 +133,23 @@ std::string TourPlayer::describe(const TourStep& step) const {
   return out.str();
 }
 
+void TourPlayer::later(std::uint64_t frames, std::function<void()> f) {
+  later_.push_back({engine_.clock().frameCount() + frames, std::move(f)});
+}
+
 bool TourPlayer::beforeFrame() {
   if (failed()) return false;
   const double now = engine_.clock().timeAsDouble() + kTimeSlack;
   const std::uint64_t frame = engine_.clock().frameCount();
+  if (!later_.empty()) {
+    std::vector<Later> due;
+    std::erase_if(later_, [&](Later& l) {
+      if (l.frame > frame) return false;
+      due.push_back(std::move(l));
+      return true;
+    });
+    for (auto& l : due) l.f();
+  }
   // Steps happen at their own time whatever their place in the file; steps due together
   // happen in file order.
   for (std::size_t i = 0; i < tour_.steps.size(); ++i) {

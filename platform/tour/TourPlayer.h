@@ -32,10 +32,14 @@ class TourPlayer {
 
   // Performs the steps due before the next frame. False once the tour has failed.
   bool beforeFrame();
-  bool finished() const { return doneCount_ == tour_.steps.size(); }
+  bool finished() const { return doneCount_ == tour_.steps.size() && later_.empty(); }
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
   const Tour& tour() const { return tour_; }
+
+  // For inputs that span frames (a drag): runs `f` before the frame that comes `frames`
+  // frames from now (1 = the next one). The tour is not finished while any wait.
+  void later(std::uint64_t frames, std::function<void()> f);
 
   Engine& engine() { return engine_; }
   // An object by its path from a root of an open scene ("Canvas/Play"), or of one scene
@@ -51,6 +55,11 @@ class TourPlayer {
   Tour tour_;
   std::map<std::string, Action, std::less<>> actions_;
   LogCapture capture_;
+  struct Later {
+    std::uint64_t frame;
+    std::function<void()> f;
+  };
+  std::vector<Later> later_;
   std::vector<bool> done_;
   std::size_t doneCount_ = 0;
   std::string failure_;

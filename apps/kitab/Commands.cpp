@@ -1,0 +1,300 @@
+#include "apps/kitab/Commands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "apps/kitab/ContentFolder.h"
+#include "apps/kitab/Modules.h"
+#include "apps/kitab/TourActions.h"
+#include "platform/core/Scene.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/data/ContentSource.h"
+#include "platform/runtime/Engine.h"
+#include "platform/tour/TourPlayer.h"
+
+namespace kitab {
+
+namespace {
+
+struct RunOptions {
+  std::optional<std::filesystem::path> content;
+  std::optional<std::filesystem::path> tour;
+  std::optional<std::filesystem::path> settings;
+  std::optional<std::filesystem::path> logFile;
+  int fps = 60;
+  std::uint64_t maxFrames = 60ull * 60 * 10;  // ten minutes of game time at 60 frames per second
+  bool help = false;
+};
+
+bool wantsHelp(const std::vector<std::string>& args) {
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+// Reads "--name value" options; false (with a message) on anything else.
+bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      std::cerr << "kitab run: '" << a << "' needs a value or is unknown\n";
+      return false;
+    }
+    const std::string& v = args[++i];
+    try {
+      if (a == "--content") {
+        o.content = v;
+      } else if (a == "--tour") {
+        o.tour = v;
+      } else if (a == "--settings") {
+        o.settings = v;
+      } else if (a == "--log") {
+        o.logFile = v;
+      } else if (a == "--fps") {
+        o.fps = std::stoi(v);
+        if (o.fps < 1 || o.fps > 1000) throw std::out_of_range("fps");
+      } else if (a == "--max-frames") {
+        o.maxFrames = std::stoull(v);
+      } else {
+        std::cerr << "kitab run: unknown option '" << a << "'\n";
+        return false;
+      }
+    } catch (const std::exception&) {
+      std::cerr << "kitab run: '" << v << "' is not a valid value for " << a << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// An engine over a content folder, with every module installed.
+struct Application {
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<platform::AssetDatabase> assets;
+  std::unique_ptr<platform::ContentSource> content;
+
+  bool open(const std::filesystem::path& folder, platform::EngineConfig config,
+            platform::DataFaults& faults) {
+    engine = std::make_unique<platform::Engine>(std::move(config));
+    installModules(*engine);
+    assets = std::make_unique<platform::AssetDatabase>(platform::ContentRoot(folder),
+                                                       engine->registry());
+    installContentKinds(*engine, *assets);
+    content = std::make_unique<platform::ContentSource>(platform::ContentRoot(folder),
+                                                        engine->registry(), *assets, engine->log());
+    if (!content->readBuildList(faults)) return false;
+    engine->scenes().setSource(content.get());
+    engine->scenes().setBuildList(content->buildList());
+    platform::AssetDatabase* database = assets.get();
+    engine->memory().addReleaser([database] { database->releaseUnreferenced(); });
+    return true;
+  }
+};
+
+void printFaults(const platform::DataFaults& faults) {
+  for (const auto& f : faults.all()) std::cerr << f.text() << "\n";
+}
+
+}  // namespace
+
+int runCommand(const std::vector<std::string>& args, const char* argv0) {
+  RunOptions o;
+  if (!parseRun(args, o)) return 2;
+  if (o.help) {
+    std::puts(
+        "usage: kitab run [--content DIR] [--tour FILE] [--fps N] [--max-frames N]\n"
+        "                 [--settings FILE] [--log FILE]\n\n"
+        "Runs the application from build index 0 of the content, headless at a fixed frame\n"
+        "time of 1/N s (default 60 frames per second), following the tour (default\n"
+        "DIR/tours/default.json when it exists) and printing the log. Exits 0 when the\n"
+        "application quits or the tour ends, 1 when a tour step fails or the content cannot\n"
+        "be opened.");
+    return 0;
+  }
+  const std::filesystem::path folder = findContent(o.content, argv0);
+  platform::EngineConfig config;
+  config.fixedFrameTime = 1.0f / static_cast<float>(o.fps);
+  config.logToStandardOutput = true;
+  config.settingsFile = platform::SettingsStore::defaultPath(o.settings);
+  Application app;
+  platform::DataFaults faults("build.json");
+  if (!app.open(folder, std::move(config), faults)) {
+    std::cerr << "kitab run: cannot open the content in " << folder << "\n";
+    printFaults(faults);
+    return 1;
+  }
+  platform::Engine& engine = *app.engine;
+  std::ofstream logFile;
+  if (o.logFile) {
+    logFile.open(*o.logFile);
+    if (!logFile) {
+      std::cerr << "kitab run: cannot write the log to " << *o.logFile << "\n";
+      return 1;
+    }
+    engine.log().addSink(
+        [&logFile](const platform::LogLine& line) { logFile << line.text << '\n'; });
+  }
+
+  std::optional<std::filesystem::path> tourFile = o.tour;
+  if (!tourFile && std::filesystem::is_regular_file(folder / "tours/default.json")) {
+    tourFile = folder / "tours/default.json";
+  }
+  std::unique_ptr<platform::TourPlayer> player;
+  if (tourFile) {
+    platform::Tour tour;
+    platform::DataFaults tourFaults(tourFile->string());
+    if (!platform::Tour::read(tourFile->string(), tour, tourFaults)) {
+      printFaults(tourFaults);
+      return 1;
+    }
+    player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
+    addTourActions(*player);
+  }
+
+  engine.scenes().loadScene(0);
+  for (std::uint64_t frame = 0; frame < o.maxFrames && engine.isRunning(); ++frame) {
+    if (player) {
+      if (!player->beforeFrame()) {
+        std::cerr << player->failure() << "\n";
+        return 1;
+      }
+      if (player->finished()) {
+        std::cout << "tour '" << player->tour().name << "' passed after "
+                  << engine.clock().frameCount() << " frames\n";
+        return 0;
+      }
+    }
+    engine.step();
+  }
+  if (!engine.isRunning()) return 0;
+  if (player) {
+    std::cerr << "tour '" << player->tour().name << "' did not finish within " << o.maxFrames
+              << " frames\n";
+    return 1;
+  }
+  return 0;
+}
+
+int checkCommand(const std::vector<std::string>& args, const char* argv0) {
+  if (wantsHelp(args)) {
+    std::puts(
+        "usage: kitab check [--content DIR]\n\n"
+        "Loads every scene of the build list, every asset and every tour of the content and\n"
+        "prints every fault found. Exits 1 when there is any.");
+    return 0;
+  }
+  std::optional<std::filesystem::path> content;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--content" && i + 1 < args.size()) {
+      content = args[++i];
+    } else {
+      std::cerr << "kitab check: unknown option '" << args[i] << "'\n";
+      return 2;
+    }
+  }
+  const std::filesystem::path folder = findContent(content, argv0);
+  Application app;
+  platform::DataFaults faults("build.json");
+  platform::EngineConfig config;
+  std::size_t count = 0;
+  if (!app.open(folder, config, faults)) {
+    printFaults(faults);
+    std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+    return 1;
+  }
+  std::size_t scenes = 0;
+  for (const std::string& name : app.content->buildList()) {
+    platform::Scene scene(app.engine->context(), name);
+    platform::DataFaults sceneFaults(platform::sceneFilePath(name));
+    app.content->buildNow(name, scene, sceneFaults);
+    faults.append(sceneFaults);
+    ++scenes;
+  }
+  // Assets nothing names yet still have to be sound.
+  std::size_t assets = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    const auto relative = std::filesystem::relative(it->path(), folder).generic_string();
+    if (relative == "build.json" || relative.rfind("scenes/", 0) == 0) continue;
+    if (relative.rfind("tours/", 0) == 0) {
+      platform::Tour tour;
+      platform::DataFaults tourFaults(relative);
+      platform::Tour::read(it->path().string(), tour, tourFaults);
+      faults.append(tourFaults);
+      continue;
+    }
+    platform::DataFaults assetFaults(relative);
+    app.assets->load(relative, assetFaults, "");
+    faults.append(assetFaults);
+    ++assets;
+  }
+  printFaults(faults);
+  count = faults.size();
+  std::cout << scenes << " scenes and " << assets << " assets checked in " << folder.string()
+            << ": " << count << (count == 1 ? " fault\n" : " faults\n");
+  return count == 0 ? 0 : 1;
+}
+
+int typesCommand(const std::vector<std::string>& args) {
+  if (wantsHelp(args)) {
+    std::puts(
+        "usage: kitab types [--json]\n\n"
+        "Lists every registered component and record type with its fields in declaration\n"
+        "order (name, type, settable by scene data or not) and its operations.");
+    return 0;
+  }
+  const bool asJson = args.size() == 1 && args[0] == "--json";
+  if (!args.empty() && !asJson) {
+    std::cerr << "kitab types: unknown option '" << args[0] << "'\n";
+    return 2;
+  }
+  platform::Engine engine;
+  installModules(engine);
+  nlohmann::json out = nlohmann::json::array();
+  for (const platform::TypeInfo* t : engine.registry().types()) {
+    nlohmann::json type{{"name", t->name},
+                        {"fields", nlohmann::json::array()},
+                        {"operations", nlohmann::json::array()}};
+    for (const auto& f : t->fields) {
+      type["fields"].push_back({{"name", f.name},
+                                {"type", f.label},
+                                {"settable", f.access == platform::FieldAccess::Scene}});
+    }
+    for (const auto& op : t->operations) {
+      type["operations"].push_back(
+          {{"name", op.name},
+           {"argument",
+            op.argument == platform::ValueType::None ? std::string("none") : op.argumentLabel}});
+    }
+    out.push_back(std::move(type));
+  }
+  if (asJson) {
+    std::cout << out.dump(2) << "\n";
+    return 0;
+  }
+  for (const auto& type : out) {
+    std::cout << type["name"].get<std::string>() << "\n";
+    for (const auto& f : type["fields"]) {
+      std::cout << "  " << f["name"].get<std::string>() << ": " << f["type"].get<std::string>()
+                << (f["settable"].get<bool>() ? "" : " (set by the code)") << "\n";
+    }
+    for (const auto& op : type["operations"]) {
+      std::cout << "  " << op["name"].get<std::string>() << "(" << op["argument"].get<std::string>()
+                << ")\n";
+    }
+  }
+  return 0;
+}
+
+}  // namespace kitab

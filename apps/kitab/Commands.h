@@ -1,0 +1,15 @@
+// The program's commands: run, check and types. Each takes its own arguments (without the
+// command word) and returns the process exit code; output goes to standard output, faults
+// to standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kitab {
+
+int runCommand(const std::vector<std::string>& args, const char* argv0);
+int checkCommand(const std::vector<std::string>& args, const char* argv0);
+int typesCommand(const std::vector<std::string>& args);
+
+}  // namespace kitab

@@ -1,0 +1,37 @@
+#include "apps/kitab/Modules.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/ar/InstallTracking.h"
+#include "platform/ar/Tracker.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/data/AssetDatabase.h"
+#include "platform/effects/EffectsModule.h"
+#include "platform/input/InstallInput.h"
+#include "platform/packages/Packages.h"
+#include "platform/physics/InstallPhysics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+#include "platform/tween/Tweening.h"
+#include "platform/ui/InstallInterface.h"
+
+namespace kitab {
+
+void installModules(platform::Engine& engine) {
+  platform::installInput(engine);
+  platform::installInterface(engine);
+  platform::installTweening(engine);
+  platform::installAnimation(engine);
+  platform::installAudio(engine);
+  platform::installEffects(engine);
+  platform::installPhysics(engine);
+  platform::installRendering(engine);
+  platform::installPackages(engine);
+  platform::installTracking(engine);
+  // What a found image target shows and a lost one hides.
+  engine.service<platform::Tracker>()->setContentTypes(
+      {"MeshRenderer", "SphereCollider", "BoxCollider", "Canvas"});
+}
+
+void installContentKinds(platform::Engine& /*engine*/, platform::AssetDatabase& /*assets*/) {}
+
+}  // namespace kitab

@@ -1,0 +1,13 @@
+// The inputs a tour can give: clicks and drags on controls named by their path, touches,
+// keys, the mouse, accelerometer readings, push messages and tokens, and quitting.
+#pragma once
+
+namespace platform {
+class TourPlayer;
+}
+
+namespace kitab {
+
+void addTourActions(platform::TourPlayer& player);
+
+}  // namespace kitab

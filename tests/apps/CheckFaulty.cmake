@@ -1,0 +1,20 @@
+# `kitab check` on content with known faults: exit 1, and each fault on a line of its own.
+execute_process(COMMAND ${KITAB} check --content ${CONTENT}
+                RESULT_VARIABLE _code OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+if(NOT _code EQUAL 1)
+  message(FATAL_ERROR "expected exit 1, got ${_code}\n${_out}${_err}")
+endif()
+foreach(_line
+    "scenes/broken.json: /objects/0/components/0/type: unknown component type 'Nothing'"
+    "scenes/broken.json: /objects/0/components/1/fields/text: expects a string, not a whole number"
+    "scenes/escape.json: /objects/0/components/0/fields/sprite/asset: '../../secret.json' leaves the content folder"
+    "tours/bad.json: /steps/0: a step has either \"do\" (an input) or \"expect\" (an expectation)")
+  string(FIND "${_err}" "${_line}" _at)
+  if(_at EQUAL -1)
+    message(FATAL_ERROR "missing the fault\n  ${_line}\nin\n${_err}")
+  endif()
+endforeach()
+string(FIND "${_out}" "3 scenes and 0 assets checked" _at)
+if(_at EQUAL -1)
+  message(FATAL_ERROR "missing the summary in\n${_out}")
+endif()
