@@ -134,7 +134,7 @@ std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
     std::unique_ptr<Object> made = custom->second(fields, "/fields", *this, faults);
     if (!faults.empty() || !made) return nullptr;
     made->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
-                                                                    : name);
+                                                                  : name);
     return made;
   }
   const TypeInfo* type = registry_.find(typeName);

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -14,8 +13,10 @@ namespace platform {
 
 namespace {
 
+// Reads in pieces so a watcher can see how far it got (`progress` runs from 0 to 0.5 while
+// reading; parsing brings it to 1).
 bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann::json& out,
-                  DataFaults& faults) {
+                  DataFaults& faults, std::atomic<float>* progress = nullptr) {
   std::filesystem::path file;
   if (Status s = root.resolve(relative, file); !s) {
     faults.add("", s.error());
@@ -26,14 +27,27 @@ bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann
     faults.add("", "cannot be read");
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  std::string text;
+  if (!ec) text.reserve(static_cast<std::size_t>(size));
+  constexpr std::size_t kPiece = 1 << 16;
+  char piece[kPiece];
+  while (in) {
+    in.read(piece, kPiece);
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (progress != nullptr && !ec && size > 0) {
+      progress->store(0.5f * static_cast<float>(text.size()) / static_cast<float>(size),
+                      std::memory_order_relaxed);
+    }
+  }
   try {
-    out = nlohmann::json::parse(text.str());
+    out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     faults.add("", std::string("is not valid JSON: ") + e.what());
     return false;
   }
+  if (progress != nullptr) progress->store(1.0f, std::memory_order_relaxed);
   return true;
 }
 
@@ -44,7 +58,7 @@ class ContentPreparation : public ScenePreparation {
                      AssetDatabase& assets, Log& log)
       : file_(std::move(file)), faults_(file_), registry_(registry), assets_(assets), log_(log) {
     worker_ = std::thread([this, root] {
-      readJsonFile(root, file_, document_, faults_);
+      readJsonFile(root, file_, document_, faults_, &progress_);
       done_.store(true, std::memory_order_release);
     });
   }
@@ -52,7 +66,9 @@ class ContentPreparation : public ScenePreparation {
     if (worker_.joinable()) worker_.join();
   }
 
-  float progress() const override { return ready() ? 1.0f : 0.0f; }
+  float progress() const override {
+    return ready() ? 1.0f : progress_.load(std::memory_order_relaxed);
+  }
   bool ready() const override { return done_.load(std::memory_order_acquire); }
   void waitUntilReady() override {
     if (worker_.joinable()) worker_.join();
@@ -75,6 +91,7 @@ class ContentPreparation : public ScenePreparation {
   DataFaults faults_;
   nlohmann::json document_;
   std::atomic<bool> done_{false};
+  std::atomic<float> progress_{0.0f};
   const Registry& registry_;
   AssetDatabase& assets_;
   Log& log_;

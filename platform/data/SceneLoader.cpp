@@ -1,6 +1,7 @@
 #include "platform/data/SceneLoader.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -80,7 +81,7 @@ class SceneReferences : public ReferenceResolver {
       auto it = ids_.find(std::string_view(ref).substr(1));
       if (it != ids_.end()) target = it->second;
     } else {
-      target = scene_.find(ref);
+      target = findByPath(ref);
     }
     if (target == nullptr) {
       faults.add(jsonPath(path, "ref"), "'" + ref + "' names nothing in this scene");
@@ -129,10 +130,27 @@ class SceneReferences : public ReferenceResolver {
     return nullptr;
   }
 
+  // A path's first step is a root's name: an index of the roots (the first of each name,
+  // as the scene's own lookup finds) keeps large scenes from being scanned per reference.
+  SceneObject* findByPath(std::string_view path) {
+    if (!rootsIndexed_) {
+      for (SceneObject* root : scene_.rootObjects()) roots_.emplace(root->name(), root);
+      rootsIndexed_ = true;
+    }
+    const std::size_t slash = path.find('/');
+    auto it = roots_.find(path.substr(0, slash));
+    if (it == roots_.end()) return nullptr;
+    if (slash == std::string_view::npos) return it->second;
+    if (SceneObject* found = it->second->find(path.substr(slash + 1))) return found;
+    return scene_.find(path);  // a later root of the same name may hold it
+  }
+
   Scene& scene_;
   const Registry& registry_;
   AssetDatabase& assets_;
   const std::map<std::string, Object*, std::less<>>& ids_;
+  std::unordered_map<std::string_view, SceneObject*> roots_;
+  bool rootsIndexed_ = false;
 };
 
 class Builder {
