@@ -92,7 +92,13 @@ struct ValueCodec<Ref<T>> {
     auto d = std::make_shared<TypeDesc>();
     d->kind = TypeKind::Object;
     d->objectType = typeid(T);
-    d->accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    d->accepts = [](const Object& o) {
+      if constexpr (std::is_base_of_v<T, Object>) {
+        return true;  // every object is one
+      } else {
+        return dynamic_cast<const T*>(&o) != nullptr;
+      }
+    };
     return d;
   }
   static Value encode(const Ref<T>& v) { return Value(Ref<Object>(v)); }
