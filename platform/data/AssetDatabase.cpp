@@ -14,13 +14,14 @@ namespace {
 class AssetReferences : public ReferenceResolver {
  public:
   explicit AssetReferences(AssetDatabase& assets) : assets_(assets) {}
-  bool resolve(const nlohmann::json& spec, const TypeDesc& desc, const std::string& path,
+  bool resolve(const nlohmann::json& reference, const TypeDesc& desc, const std::string& path,
                DataFaults& faults, Ref<Object>& out) override {
-    if (!spec.contains("asset") || !spec["asset"].is_string()) {
+    if (!reference.contains("asset") || !reference["asset"].is_string()) {
       faults.add(path, "an asset can only refer to other assets ({\"asset\": \"path\"})");
       return false;
     }
-    Object* asset = assets_.load(spec["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
+    Object* asset =
+        assets_.load(reference["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
     if (asset == nullptr) return false;
     if (desc.accepts && !desc.accepts(*asset)) {
       faults.add(jsonPath(path, "asset"), "is not an asset of the kind this field takes");

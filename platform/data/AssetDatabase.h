@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,9 +17,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Status.h"
-#include "platform/data/ContentRoot.h"
 #include "platform/core/registry/TypeDesc.h"
 #include "platform/core/registry/Value.h"
+#include "platform/data/ContentRoot.h"
 #include "platform/data/DataFaults.h"
 
 namespace platform {
@@ -35,9 +35,9 @@ class AssetDatabase {
   // Reads the "fields" of an asset file of one type itself (types that are not plain
   // registered objects: a material needs its shader first). Faults go to `faults` with
   // paths under `at`; `assets` resolves {"asset": ...} references inside.
-  using JsonLoader = std::function<std::unique_ptr<Object>(
-      const nlohmann::json& fields, const std::string& at, AssetDatabase& assets,
-      DataFaults& faults)>;
+  using JsonLoader =
+      std::function<std::unique_ptr<Object>(const nlohmann::json& fields, const std::string& at,
+                                            AssetDatabase& assets, DataFaults& faults)>;
 
   AssetDatabase(ContentRoot root, const Registry& registry);
 

@@ -24,8 +24,8 @@ class ReferenceResolver {
  public:
   virtual ~ReferenceResolver() = default;
   // Resolves a reference object; on a fault, adds it and returns false.
-  virtual bool resolve(const nlohmann::json& spec, const TypeDesc& desc, const std::string& path,
-                       DataFaults& faults, Ref<Object>& out) = 0;
+  virtual bool resolve(const nlohmann::json& reference, const TypeDesc& desc,
+                       const std::string& path, DataFaults& faults, Ref<Object>& out) = 0;
 };
 
 class JsonValueReader {

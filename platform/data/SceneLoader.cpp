@@ -50,18 +50,18 @@ class SceneReferences : public ReferenceResolver {
                   const std::map<std::string, Object*, std::less<>>& ids)
       : scene_(scene), registry_(registry), assets_(assets), ids_(ids) {}
 
-  bool resolve(const json& spec, const TypeDesc& desc, const std::string& path, DataFaults& faults,
-               Ref<Object>& out) override {
-    if (!checkMembers(spec, {"ref", "asset", "component"}, path, "a reference", faults))
+  bool resolve(const json& reference, const TypeDesc& desc, const std::string& path,
+               DataFaults& faults, Ref<Object>& out) override {
+    if (!checkMembers(reference, {"ref", "asset", "component"}, path, "a reference", faults))
       return false;
-    if (spec.contains("asset")) {
-      if (!spec["asset"].is_string()) {
+    if (reference.contains("asset")) {
+      if (!reference["asset"].is_string()) {
         faults.add(jsonPath(path, "asset"),
-                   "expects a content path, not " + describeJson(spec["asset"]));
+                   "expects a content path, not " + describeJson(reference["asset"]));
         return false;
       }
       Object* asset =
-          assets_.load(spec["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
+          assets_.load(reference["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
       if (asset == nullptr) return false;
       if (desc.accepts && !desc.accepts(*asset)) {
         faults.add(jsonPath(path, "asset"), "is not an asset of the kind this field takes");
@@ -70,12 +70,12 @@ class SceneReferences : public ReferenceResolver {
       out = Ref<Object>(asset);
       return true;
     }
-    if (!spec["ref"].is_string()) {
+    if (!reference["ref"].is_string()) {
       faults.add(jsonPath(path, "ref"),
-                 "expects a path or an #id, not " + describeJson(spec["ref"]));
+                 "expects a path or an #id, not " + describeJson(reference["ref"]));
       return false;
     }
-    const std::string ref = spec["ref"].get<std::string>();
+    const std::string ref = reference["ref"].get<std::string>();
     Object* target = nullptr;
     if (!ref.empty() && ref[0] == '#') {
       auto it = ids_.find(std::string_view(ref).substr(1));
@@ -88,12 +88,12 @@ class SceneReferences : public ReferenceResolver {
       return false;
     }
     std::string wanted;
-    if (spec.contains("component")) {
-      if (!spec["component"].is_string()) {
+    if (reference.contains("component")) {
+      if (!reference["component"].is_string()) {
         faults.add(jsonPath(path, "component"), "expects a type name");
         return false;
       }
-      wanted = spec["component"].get<std::string>();
+      wanted = reference["component"].get<std::string>();
     }
     Object* chosen = pick(*target, desc, wanted);
     if (chosen == nullptr) {

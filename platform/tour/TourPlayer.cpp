@@ -73,15 +73,15 @@ std::string show(const Value& v) {
 class TourReferences : public ReferenceResolver {
  public:
   explicit TourReferences(const TourPlayer& player) : player_(player) {}
-  bool resolve(const nlohmann::json& spec, const TypeDesc&, const std::string& path,
+  bool resolve(const nlohmann::json& reference, const TypeDesc&, const std::string& path,
                DataFaults& faults, Ref<Object>& out) override {
-    if (!spec.contains("ref") || !spec["ref"].is_string()) {
+    if (!reference.contains("ref") || !reference["ref"].is_string()) {
       faults.add(path, "a tour names objects as {\"ref\": \"path\"}");
       return false;
     }
-    SceneObject* o = player_.findObject(spec["ref"].get<std::string>());
+    SceneObject* o = player_.findObject(reference["ref"].get<std::string>());
     if (o == nullptr) {
-      faults.add(path, "'" + spec["ref"].get<std::string>() + "' names no object");
+      faults.add(path, "'" + reference["ref"].get<std::string>() + "' names no object");
       return false;
     }
     out = Ref<Object>(o);
