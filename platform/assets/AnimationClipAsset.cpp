@@ -1,0 +1,188 @@
+#include "platform/assets/AnimationClipAsset.h"
+
+#include <filesystem>
+
+#include "platform/assets/detail/JsonFields.h"
+#include "platform/data/JsonValueReader.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+// Reads a curve written as [[t, v], ...] or {"keys": [...], "step": bool}; `readValue`
+// reads one key's value.
+template <class V, class F>
+bool readCurve(const json& j, const std::string& path, DataFaults& faults, Curve<V>& out,
+               F readValue) {
+  const json* keys = &j;
+  std::string keysPath = path;
+  if (j.is_object()) {
+    detail::FieldSet f(j, path, faults, {"keys", "step"}, "a curve");
+    bool step = false;
+    if (const json* s = f.find("step")) {
+      if (!detail::readBool(*s, f.path("step"), faults, step)) return false;
+    }
+    out.interpolation = step ? Interpolation::Step : Interpolation::Linear;
+    if (!f.require("keys")) return false;
+    keys = f.find("keys");
+    keysPath = f.path("keys");
+  }
+  if (!keys->is_array()) {
+    faults.add(keysPath, "expects a list of keys [time, value], not " + describeJson(*keys));
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t i = 0; i < keys->size(); ++i) {
+    const json& key = (*keys)[i];
+    const std::string at = jsonPath(keysPath, i);
+    if (!key.is_array() || key.size() != 2) {
+      faults.add(at, "expects a key [time, value], not " + describeJson(key));
+      ok = false;
+      continue;
+    }
+    Keyframe<V> k;
+    if (!detail::readFloat(key[0], jsonPath(at, 0), faults, k.time) ||
+        !readValue(key[1], jsonPath(at, 1), k.value)) {
+      ok = false;
+      continue;
+    }
+    out.keys.push_back(k);
+  }
+  return ok;
+}
+
+bool readEvents(const json& j, const std::string& path, DataFaults& faults,
+                std::vector<AnimationEvent>& out) {
+  if (!j.is_array()) {
+    faults.add(path, "expects a list of events, not " + describeJson(j));
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    detail::FieldSet f(j[i], jsonPath(path, i), faults, {"time", "operation", "argument"},
+                       "an event");
+    AnimationEvent e;
+    bool good = f.isObject() && f.require("time") && f.require("operation");
+    good = good && detail::readFloat(*f.find("time"), f.path("time"), faults, e.time);
+    good =
+        good && detail::readString(*f.find("operation"), f.path("operation"), faults, e.operation);
+    if (good && f.find("argument") != nullptr) {
+      good = detail::readString(*f.find("argument"), f.path("argument"), faults, e.argument);
+    }
+    if (good) {
+      out.push_back(std::move(e));
+    } else {
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+class TrackReader {
+ public:
+  TrackReader(AnimationClip& clip, AssetDatabase& assets, DataFaults& faults)
+      : clip_(clip), assets_(assets), faults_(faults) {}
+
+  bool read(const std::string& target, const json& j, const std::string& path) {
+    detail::FieldSet f(j, path, faults_, {"position", "rotation", "scale", "active", "floats"},
+                       "a track (its kinds of keys)");
+    bool ok = f.isObject();
+    auto vec3 = [this](const json& v, const std::string& p, Vec3& out) {
+      return detail::readVec3(v, p, assets_, faults_, out);
+    };
+    ok = readVec3Track(f, "position", target, clip_.positions, vec3) && ok;
+    ok = readVec3Track(f, "rotation", target, clip_.eulerRotations, vec3) && ok;
+    ok = readVec3Track(f, "scale", target, clip_.scales, vec3) && ok;
+    if (const json* a = f.find("active")) {
+      ActiveTrack track{target, {}};
+      if (readCurve(*a, f.path("active"), faults_, track.curve,
+                    [this](const json& v, const std::string& p, bool& out) {
+                      return detail::readBool(v, p, faults_, out);
+                    })) {
+        clip_.activeFlags.push_back(std::move(track));
+      } else {
+        ok = false;
+      }
+    }
+    if (const json* floats = f.find("floats"))
+      ok = readFloats(target, *floats, f.path("floats")) && ok;
+    return ok;
+  }
+
+ private:
+  template <class F>
+  bool readVec3Track(detail::FieldSet& f, std::string_view kind, const std::string& target,
+                     std::vector<Vec3Track>& into, F vec3) {
+    const json* j = f.find(kind);
+    if (j == nullptr) return true;
+    Vec3Track track{target, {}};
+    if (!readCurve(*j, f.path(kind), faults_, track.curve, vec3)) return false;
+    into.push_back(std::move(track));
+    return true;
+  }
+
+  bool readFloats(const std::string& target, const json& j, const std::string& path) {
+    if (!j.is_object()) {
+      faults_.add(path, "expects curves by property name, not " + describeJson(j));
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [property, curve] : j.items()) {
+      FloatPropertyTrack track{target, property, {}};
+      if (readCurve(curve, jsonPath(path, property), faults_, track.curve,
+                    [this](const json& v, const std::string& p, float& out) {
+                      return detail::readFloat(v, p, faults_, out);
+                    })) {
+        clip_.floatProperties.push_back(std::move(track));
+      } else {
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+  AnimationClip& clip_;
+  AssetDatabase& assets_;
+  DataFaults& faults_;
+};
+
+}  // namespace
+
+std::unique_ptr<Object> loadAnimationClipAsset(const json& fields, const std::string& at,
+                                               AssetDatabase& assets, DataFaults& faults) {
+  detail::FieldSet f(fields, at, faults, {"length", "loop", "tracks", "events"},
+                     "an animation clip");
+  if (!f.isObject()) return nullptr;
+  // Named now so that validation messages say which clip; the database may rename it.
+  auto clip = std::make_unique<AnimationClip>(std::filesystem::path(faults.file()).stem().string());
+  bool ok = true;
+  if (const json* l = f.find("length")) {
+    ok = detail::readFloat(*l, f.path("length"), faults, clip->length) && ok;
+  }
+  if (const json* l = f.find("loop"))
+    ok = detail::readBool(*l, f.path("loop"), faults, clip->loop) && ok;
+  if (const json* t = f.find("tracks")) {
+    if (!t->is_object()) {
+      faults.add(f.path("tracks"), "expects tracks by child path, not " + describeJson(*t));
+      ok = false;
+    } else {
+      TrackReader reader(*clip, assets, faults);
+      for (const auto& [target, track] : t->items()) {
+        ok = reader.read(target, track, jsonPath(f.path("tracks"), target)) && ok;
+      }
+    }
+  }
+  if (const json* e = f.find("events")) {
+    ok = readEvents(*e, f.path("events"), faults, clip->events) && ok;
+  }
+  if (!ok || !faults.empty()) return nullptr;
+  if (Status s = clip->validate(); !s) {
+    faults.add(at, s.error());
+    return nullptr;
+  }
+  return clip;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Animation clip assets: the length, the loop flag, keyed tracks by the path of the animated
+// child ("" is the animated object itself) and the animation events. The asset database
+// owns the loaded clip; controllers and animators refer to it.
+//
+//   {"type": "AnimationClip", "fields": {
+//     "length": 2, "loop": false,
+//     "tracks": {
+//       "": {"position": [[0, [0, 0, 0]], [2, [0, 1, 0]]]},
+//       "Wing/Left": {"rotation": {"keys": [[0, [0, 0, 0]], [1, [0, 0, 45]]], "step": true},
+//                     "scale": [[0, [1, 1, 1]], [2, [2, 2, 2]]],
+//                     "active": [[0, true], [1.5, false]],
+//                     "floats": {"_Cutoff": [[0, 0], [2, 1]]}}},
+//     "events": [{"time": 2, "operation": "Alert", "argument": "Ended"}]}}
+//
+// A curve is a list of keys [time, value] (linear), or {"keys": [...], "step": true} to hold
+// each value until the next key. Rotation keys are Euler angles in degrees, blended angle
+// by angle, so 0 -> 720 spins twice. Active curves always step. The length defaults to 1,
+// "loop" to false; an event's argument defaults to "". The finished clip must validate.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/data/AssetDatabase.h"
+
+namespace platform {
+
+// The AssetDatabase::JsonLoader for "AnimationClip".
+std::unique_ptr<Object> loadAnimationClipAsset(const nlohmann::json& fields, const std::string& at,
+                                               AssetDatabase& assets, DataFaults& faults);
+
+}  // namespace platform

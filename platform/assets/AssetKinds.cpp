@@ -1,0 +1,40 @@
+#include "platform/assets/AssetKinds.h"
+
+#include "platform/assets/AnimationClipAsset.h"
+#include "platform/assets/AnimatorControllerAsset.h"
+#include "platform/assets/MaterialAsset.h"
+#include "platform/assets/MediaAssets.h"
+#include "platform/assets/MeshAsset.h"
+#include "platform/assets/SpriteAsset.h"
+#include "platform/assets/TextureAsset.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+void installAssetKinds(Engine& engine, AssetDatabase& assets) {
+  installRendering(engine);
+  const ShaderLibrary& shaders = engine.service<RenderSystem>()->shaders();
+  // Sprite is a plain data type, registered so tools can list its fields.
+  if (engine.registry().add<Sprite>() == nullptr) {
+    engine.log().error("Sprite not registered: " + engine.registry().lastError());
+  }
+
+  assets.addJsonLoader("Material", [&shaders](const nlohmann::json& fields, const std::string& at,
+                                              AssetDatabase& db, DataFaults& faults) {
+    return loadMaterialAsset(fields, at, db, faults, shaders);
+  });
+  assets.addJsonLoader("Texture2D", loadTextureAsset);
+  assets.addJsonLoader("Mesh", loadMeshAsset);
+  addBuiltinMeshes(assets);
+  assets.addJsonLoader("Sprite", loadSpriteAsset);
+  assets.addJsonLoader("AudioClip", loadAudioClipAsset);
+  assets.addFileLoader(".wav", loadWavAsset);
+  assets.addFileLoader(".WAV", loadWavAsset);
+  assets.addJsonLoader("VideoClip", loadVideoClipAsset);
+  assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
+  assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Sound and video assets. Sounds are WAV files (16-bit PCM or 32-bit float, mono or stereo;
+// the length follows from the file) or, where only the timing matters, a JSON asset with a
+// length; videos are a JSON asset with a length until video files are read. The asset
+// database owns the loaded clips; sources and players refer to them.
+//
+//   sounds/click.wav
+//   {"type": "AudioClip", "fields": {"length": 3.5}}
+//   {"type": "VideoClip", "fields": {"length": 12}}
+//
+// A length is required and is a positive number of seconds.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/VideoClip.h"
+#include "platform/core/Status.h"
+#include "platform/data/AssetDatabase.h"
+
+namespace platform {
+
+// The AssetDatabase::JsonLoaders for "AudioClip" and "VideoClip".
+std::unique_ptr<Object> loadAudioClipAsset(const nlohmann::json& fields, const std::string& at,
+                                           AssetDatabase& assets, DataFaults& faults);
+std::unique_ptr<Object> loadVideoClipAsset(const nlohmann::json& fields, const std::string& at,
+                                           AssetDatabase& assets, DataFaults& faults);
+
+// The AssetDatabase::FileLoader for ".wav".
+Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out);
+
+}  // namespace platform

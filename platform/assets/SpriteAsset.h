@@ -1,0 +1,22 @@
+// Sprite assets: a picture as the interface shows it, for now a colour and a size in pixels;
+// pictures read from PNG files come later. The asset database owns the loaded sprite.
+//
+//   {"type": "Sprite", "name": "StarFull", "fields": {"color": "#FFD700", "size": [64, 64]}}
+//
+// Both fields are optional (white, 0 x 0); sizes are not negative.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/data/AssetDatabase.h"
+#include "platform/ui/Sprite.h"
+
+namespace platform {
+
+// The AssetDatabase::JsonLoader for "Sprite".
+std::unique_ptr<Object> loadSpriteAsset(const nlohmann::json& fields, const std::string& at,
+                                        AssetDatabase& assets, DataFaults& faults);
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "AssetsFixture.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Sprite.h"
+
+namespace platform::test {
+namespace {
+
+TEST_F(AssetsTest, TextureIsFilledWithItsColour) {
+  write("textures/sky.json",
+        R"({"type": "Texture2D", "fields": {"width": 3, "height": 2, "color": [0, 0, 1, 0.5]}})");
+  Texture2D* t = loadClean<Texture2D>("textures/sky.json");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 3);
+  EXPECT_EQ(t->height(), 2);
+  ASSERT_EQ(t->pixels().size(), 6u);
+  for (const Color& c : t->pixels()) EXPECT_EQ(c, (Color{0, 0, 1, 0.5f}));
+}
+
+TEST_F(AssetsTest, TextureFaults) {
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* path;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"zero width", R"({"width": 0, "height": 2})", "/fields/width", "must lie in 1..4096"},
+      {"absurd height", R"({"width": 2, "height": 100000})", "/fields/height",
+       "must lie in 1..4096"},
+      {"no height", R"({"width": 2})", "/fields/height", "is missing"},
+      {"fractional width", R"({"width": 2.5, "height": 2})", "/fields/width",
+       "expects a whole number"},
+      {"bad colour", R"({"width": 2, "height": 2, "color": "#12"})", "/fields/color",
+       "expects a colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFault("textures/bad.json",
+                std::string(R"({"type": "Texture2D", "fields": )") + c.fields + "}",
+                {"textures/bad.json", c.path, c.message});
+  }
+}
+
+TEST_F(AssetsTest, BuiltinMeshesAreOwnedByTheDatabaseAndCanBeReleased) {
+  struct Case {
+    const char* name;
+    PrimitiveType type;
+  };
+  for (const Case& c : std::vector<Case>{{"builtin:cube", PrimitiveType::Cube},
+                                         {"builtin:sphere", PrimitiveType::Sphere},
+                                         {"builtin:quad", PrimitiveType::Quad}}) {
+    SCOPED_TRACE(c.name);
+    Ref<Mesh> shared = engine.service<RenderSystem>()->primitive(c.type);
+    Ref<Mesh> mesh(loadClean<Mesh>(c.name));
+    ASSERT_TRUE(mesh);
+    EXPECT_NE(mesh, shared);  // not the render system's own primitive
+    EXPECT_EQ(mesh->vertexCount(), shared->vertexCount());
+    EXPECT_EQ(mesh->indices(), shared->indices());
+    EXPECT_EQ(assets.releaseUnreferenced(), 0u);  // still held here
+    mesh.reset();
+    EXPECT_EQ(assets.releaseUnreferenced(), 1u);
+    EXPECT_TRUE(shared);  // releasing ours leaves the shared one alone
+  }
+}
+
+TEST_F(AssetsTest, MeshFromListsHasItsVerticesAndSubMeshes) {
+  write("meshes/two.json", R"({"type": "Mesh", "fields": {
+    "positions": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]],
+    "normals": [[0, 0, -1], [0, 0, -1], [0, 0, -1], [0, 0, -1]],
+    "uvs": [[0, 0], [1, 0], [1, 1], [0, 1]],
+    "subMeshes": [[0, 2, 1], [0, 3, 2]]}})");
+  Mesh* m = loadClean<Mesh>("meshes/two.json");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->vertexCount(), 4u);
+  EXPECT_EQ(m->normals()[3], Vec3(0, 0, -1));
+  EXPECT_EQ(m->uvs()[2], Vec2(1, 1));
+  ASSERT_EQ(m->subMeshCount(), 2);
+  EXPECT_EQ(m->triangles(0), (std::vector<std::uint32_t>{0, 2, 1}));
+  EXPECT_EQ(m->triangles(1), (std::vector<std::uint32_t>{0, 3, 2}));
+  EXPECT_EQ(m->bounds().center, Vec3(0.5f, 0.5f, 0));
+}
+
+TEST_F(AssetsTest, MeshFaults) {
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* path;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"index out of range", R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 7]})",
+       "/fields/triangles", "index 7 is out of range"},
+      {"out of range in a later sub-mesh",
+       R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "subMeshes": [[0, 1, 2], [2, 1, 3]]})",
+       "/fields/subMeshes/1", "index 3 is out of range"},
+      {"not whole triangles", R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1]})",
+       "/fields/triangles", "not a multiple of 3"},
+      {"negative index", R"({"positions": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, -2]})",
+       "/fields/triangles/2", "negative"},
+      {"normals of another count", R"({"positions": [[0,0,0],[1,0,0]], "normals": [[0,0,1]]})",
+       "/fields/normals", "normals do not match"},
+      {"position of two numbers", R"({"positions": [[0,0,0],[1,0]]})", "/fields/positions/1",
+       "expects an array of 3 numbers"},
+      {"no positions", R"({"triangles": []})", "/fields/positions", "is missing"},
+      {"both index forms", R"({"positions": [[0,0,0]], "triangles": [], "subMeshes": []})",
+       "/fields/subMeshes", "not both"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFault("meshes/bad.json", std::string(R"({"type": "Mesh", "fields": )") + c.fields + "}",
+                {"meshes/bad.json", c.path, c.message});
+  }
+}
+
+TEST_F(AssetsTest, SpriteHasItsNameColourAndSize) {
+  write(
+      "sprites/star.json",
+      R"({"type": "Sprite", "name": "StarFull", "fields": {"color": "#FFD700", "size": [64, 32]}})");
+  Sprite* s = loadClean<Sprite>("sprites/star.json");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name(), "StarFull");
+  EXPECT_EQ(s->color, (Color{1, 215.0f / 255.0f, 0, 1}));
+  EXPECT_EQ(s->size, Vec2(64, 32));
+  expectFault("sprites/bad.json", R"({"type": "Sprite", "fields": {"size": [-1, 4]}})",
+              {"sprites/bad.json", "/fields/size", "not negative"});
+}
+
+}  // namespace
+}  // namespace platform::test

@@ -1,0 +1,70 @@
+#include "AssetsFixture.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/VideoClip.h"
+#include "platform/audio/Wav.h"
+
+namespace platform::test {
+namespace {
+
+TEST_F(AssetsTest, WavFileGivesAClipWithTheLengthOfItsSamples) {
+  const std::vector<float> samples(8000 * 2, 0.25f);  // one second of stereo at 8 kHz
+  std::filesystem::create_directories(root / "sounds");
+  ASSERT_TRUE(writeWav16(root / "sounds/click.wav", samples, 8000, 2));
+  AudioClip* clip = loadClean<AudioClip>("sounds/click.wav");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "click");
+  EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->sampleRate(), 8000);
+}
+
+TEST_F(AssetsTest, AFileThatIsNoWavIsAFaultOfTheSceneThatAsksForIt) {
+  write("sounds/fake.wav", "this is plain text, not a RIFF file");
+  DataFaults faults("scenes/lesson.json");
+  EXPECT_EQ(assets.load("sounds/fake.wav", faults, "/objects/0/components/0/fields/clip/asset"),
+            nullptr);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults.all()[0].file, "scenes/lesson.json");
+  EXPECT_EQ(faults.all()[0].path, "/objects/0/components/0/fields/clip/asset");
+  EXPECT_NE(faults.all()[0].message.find("sounds/fake.wav"), std::string::npos);
+  EXPECT_EQ(assets.count(), 0u);
+}
+
+TEST_F(AssetsTest, ClipsWrittenAsLengths) {
+  write("sounds/narration.json", R"({"type": "AudioClip", "fields": {"length": 3.5}})");
+  write("videos/intro.json", R"({"type": "VideoClip", "name": "Intro", "fields": {"length": 12}})");
+  AudioClip* sound = loadClean<AudioClip>("sounds/narration.json");
+  VideoClip* video = loadClean<VideoClip>("videos/intro.json");
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(sound->name(), "narration");
+  EXPECT_FLOAT_EQ(sound->length(), 3.5f);
+  EXPECT_FALSE(sound->hasSamples());
+  EXPECT_EQ(video->name(), "Intro");
+  EXPECT_FLOAT_EQ(video->length(), 12.0f);
+}
+
+TEST_F(AssetsTest, ClipLengthFaults) {
+  struct Case {
+    const char* type;
+    const char* fields;
+    const char* path;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"AudioClip", "{}", "/fields/length", "is missing"},
+      {"AudioClip", R"({"length": 0})", "/fields/length", "positive number of seconds"},
+      {"VideoClip", R"({"length": -2})", "/fields/length", "positive number of seconds"},
+      {"VideoClip", R"({"length": "long"})", "/fields/length", "expects a number"},
+      {"VideoClip", R"({"length": 1, "file": "a.mp4"})", "/fields/file", "is not a member"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.fields);
+    expectFault("clips/bad.json",
+                std::string(R"({"type": ")") + c.type + R"(", "fields": )" + c.fields + "}",
+                {"clips/bad.json", c.path, c.message});
+  }
+}
+
+}  // namespace
+}  // namespace platform::test
