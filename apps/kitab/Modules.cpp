@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/ar/InstallTracking.h"
+#include "platform/assets/AssetKinds.h"
 #include "platform/ar/Tracker.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/AssetDatabase.h"
@@ -32,6 +33,8 @@ void installModules(platform::Engine& engine) {
       {"MeshRenderer", "SphereCollider", "BoxCollider", "Canvas"});
 }
 
-void installContentKinds(platform::Engine& /*engine*/, platform::AssetDatabase& /*assets*/) {}
+void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {
+  platform::installAssetKinds(engine, assets);
+}
 
 }  // namespace kitab
