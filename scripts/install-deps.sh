@@ -9,6 +9,7 @@ packages=(
   libglm-dev
   nlohmann-json3-dev
   libtbb-dev
+  libpng-dev
 )
 
 missing=()
