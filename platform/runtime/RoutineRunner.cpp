@@ -84,7 +84,7 @@ void RoutineRunner::resume(std::size_t index) {
 
 // After a step: record what the routine now waits for, or finish it.
 void RoutineRunner::settle(std::size_t index) {
-  if (!hot_[index].alive) return;  // stopped during its own step
+  if (!hot_[index].alive()) return;  // stopped during its own step
   Routine::Handle handle = hot_[index].handle;
   auto& promise = handle.promise();
   if (handle.done()) {
@@ -115,8 +115,7 @@ void RoutineRunner::settle(std::size_t index) {
 
 // Marks a routine ended; its frame is freed by the next sweep.
 void RoutineRunner::end(std::size_t index) {
-  setKind(index, WaitKind::None);
-  hot_[index].alive = false;
+  setKind(index, kEnded);
   hasDead_ = true;
   const Cold& c = cold_[index];
   if (auto it = byObject_.find(c.object); it != byObject_.end()) {
@@ -131,14 +130,14 @@ void RoutineRunner::finish(std::size_t index) {
   const RoutineId parent = cold_[index].parent;
   if (!parent) return;
   const std::size_t p = indexOf(parent);
-  if (p < cold_.size() && hot_[p].alive && cold_[p].waitingFor == self) {
+  if (p < cold_.size() && hot_[p].alive() && cold_[p].waitingFor == self) {
     cold_[p].waitingFor = {};
     resume(p);  // the awaiting routine goes on at once
   }
 }
 
 void RoutineRunner::kill(std::size_t index) {
-  if (!hot_[index].alive) return;
+  if (!hot_[index].alive()) return;
   end(index);
   const RoutineId self = cold_[index].id;
   const RoutineId child = cold_[index].waitingFor;
@@ -150,7 +149,7 @@ void RoutineRunner::kill(std::size_t index) {
   if (parent) {
     // A nested routine stopped on its own: its parent goes on at the next pass.
     const std::size_t p = indexOf(parent);
-    if (p < cold_.size() && hot_[p].alive && cold_[p].waitingFor == self) {
+    if (p < cold_.size() && hot_[p].alive() && cold_[p].waitingFor == self) {
       cold_[p].waitingFor = {};
       setKind(p, WaitKind::NextFrame);
     }
@@ -187,12 +186,12 @@ void RoutineRunner::stopAll(const SceneObject& object) {
 
 bool RoutineRunner::isRunning(RoutineId id) const {
   const std::size_t i = indexOf(id);
-  return i < cold_.size() && hot_[i].alive;
+  return i < cold_.size() && hot_[i].alive();
 }
 
 std::size_t RoutineRunner::runningCount() const {
   return static_cast<std::size_t>(
-      std::count_if(hot_.begin(), hot_.end(), [](const Hot& h) { return h.alive; }));
+      std::count_if(hot_.begin(), hot_.end(), [](const Hot& h) { return h.alive(); }));
 }
 
 void RoutineRunner::runDue() {
@@ -210,7 +209,7 @@ void RoutineRunner::runDue() {
       __builtin_prefetch(reinterpret_cast<const char*>(ahead.starter) + sizeof(Component));
     }
     const Hot& h = hot_[i];
-    if (!h.alive || h.frameQueued >= frame) continue;
+    if (h.frameQueued >= frame) continue;
     const Routine::Handle handle = h.handle;
     const WaitKind kind = h.kind;
     if (kind == WaitKind::NextFrame) {
@@ -219,8 +218,9 @@ void RoutineRunner::runDue() {
       Hot& after = hot_[i];  // the step may have started routines and moved the array
       // Waiting for the next frame again (an ended routine waits for nothing): the record
       // already says so, and no later pass of this frame resumes it.
-      if (after.alive && handle.promise().wait == WaitKind::NextFrame) continue;
-      if (after.alive) after.kind = WaitKind::None;
+      if (after.kind == WaitKind::NextFrame && handle.promise().wait == WaitKind::NextFrame)
+        continue;
+      if (after.alive()) after.kind = WaitKind::None;
       settle(i);
       continue;
     }
@@ -231,7 +231,7 @@ void RoutineRunner::runDue() {
       const auto* condition = handle.promise().condition.get();
       due = condition == nullptr || (*condition)();  // may start or stop routines
     }
-    if (due && hot_[i].alive) resume(i);
+    if (due && hot_[i].alive()) resume(i);
   }
   --depth_;
   runScheduled();
@@ -241,7 +241,7 @@ void RoutineRunner::runEndOfFrame() {
   if (endOfFrameWaiters_ == 0) return;
   const std::size_t count = hot_.size();
   for (std::size_t i = 0; i < count && endOfFrameWaiters_ > 0; ++i) {
-    if (hot_[i].alive && hot_[i].kind == WaitKind::EndOfFrame) resume(i);
+    if (hot_[i].kind == WaitKind::EndOfFrame) resume(i);
   }
 }
 
@@ -249,7 +249,7 @@ void RoutineRunner::sweep() {
   if (depth_ > 0 || !hasDead_) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < hot_.size(); ++i) {
-    if (!hot_[i].alive) {
+    if (!hot_[i].alive()) {
       if (hot_[i].handle) hot_[i].handle.destroy();
       continue;
     }

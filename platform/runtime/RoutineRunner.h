@@ -50,10 +50,12 @@ class RoutineRunner final : public RoutineScheduler {
   struct Hot {
     Routine::Handle handle;
     const Component* starter = nullptr;
-    std::uint64_t frameQueued = 0;  // never resumed by a pass of the frame it began waiting
-    WaitKind kind = WaitKind::None;
-    bool alive = true;
+    std::uint64_t frameQueued = 0;   // never resumed by a pass of the frame it began waiting
+    WaitKind kind = WaitKind::None;  // kEnded once the routine has ended
+    bool alive() const { return kind != kEnded; }
   };
+  // A record's kind once its routine has ended: one byte tells the pass both things.
+  static constexpr WaitKind kEnded = static_cast<WaitKind>(0xff);
   // Read when starting, ending and stopping, and for timed waits.
   struct Cold {
     double due = 0;
