@@ -78,6 +78,8 @@ class RegistryTest : public CoreTest {
     context.setScheduler(&scheduler);
     lamp.journal = &journal;
   }
+  // The scheduler goes before the scene the base class owns: the scene must not reach it.
+  ~RegistryTest() override { context.setScheduler(nullptr); }
   Registry& registry = context.registry();
   RecordingScheduler scheduler;
   SceneObject& host = scene.createObject("host");
