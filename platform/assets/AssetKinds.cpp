@@ -5,6 +5,7 @@
 #include "platform/assets/MaterialAsset.h"
 #include "platform/assets/MediaAssets.h"
 #include "platform/assets/MeshAsset.h"
+#include "platform/assets/PngAsset.h"
 #include "platform/assets/SpriteAsset.h"
 #include "platform/assets/TextureAsset.h"
 #include "platform/core/registry/TypeBuilder.h"
@@ -25,10 +26,13 @@ void installAssetKinds(Engine& engine, AssetDatabase& assets) {
                                               AssetDatabase& db, DataFaults& faults) {
     return loadMaterialAsset(fields, at, db, faults, shaders);
   });
-  assets.addJsonLoader("Texture2D", loadTextureAsset);
+  assets.addJsonLoader("Texture2D", loadTextureOrPngAsset);
   assets.addJsonLoader("Mesh", loadMeshAsset);
   addBuiltinMeshes(assets);
   assets.addJsonLoader("Sprite", loadSpriteAsset);
+  // A bare .png is an interface picture; textures name their PNG from a Texture2D asset.
+  assets.addFileLoader(".png", loadPngSpriteAsset);
+  assets.addFileLoader(".PNG", loadPngSpriteAsset);
   assets.addJsonLoader("AudioClip", loadAudioClipAsset);
   assets.addFileLoader(".wav", loadWavAsset);
   assets.addFileLoader(".WAV", loadWavAsset);

@@ -1,5 +1,5 @@
-// Sprite assets: a picture as the interface shows it, for now a colour and a size in pixels;
-// pictures read from PNG files come later. The asset database owns the loaded sprite.
+// Sprite assets: a picture as the interface shows it: a colour and a size in pixels, or a
+// bare .png file with its pixels (see PngAsset.h). The asset database owns the loaded sprite.
 //
 //   {"type": "Sprite", "name": "StarFull", "fields": {"color": "#FFD700", "size": [64, 64]}}
 //

@@ -1,5 +1,5 @@
-// Texture assets: a picture of one fill colour, for now; pictures read from PNG files come
-// later, registered by extension beside this. The asset database owns the loaded texture.
+// Texture assets: a picture of one fill colour, or one read from a PNG file of the content
+// ({"file": "textures/grid.png"}, see PngAsset.h). The asset database owns the loaded texture.
 //
 //   {"type": "Texture2D", "fields": {"width": 64, "height": 32, "color": "#336699"}}
 //
