@@ -1,5 +1,7 @@
 #include "apps/kitab/Modules.h"
 
+#include "app/navigation/Navigation.h"
+
 #include "platform/animation/AnimationSystem.h"
 #include "platform/ar/InstallTracking.h"
 #include "platform/assets/AssetKinds.h"
@@ -31,6 +33,7 @@ void installModules(platform::Engine& engine) {
   // What a found image target shows and a lost one hides.
   engine.service<platform::Tracker>()->setContentTypes(
       {"MeshRenderer", "SphereCollider", "BoxCollider", "Canvas"});
+  app::installNavigation(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {

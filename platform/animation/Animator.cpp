@@ -477,11 +477,11 @@ void Animator::fireEvents(double from, double to, bool inclusive, double& stoppe
     from = a;
     to = z;
     if (forward) {
-      for (std::size_t i = 0; i < order.size() && going; ++i) {
+      for (std::size_t i = 0; going && i < order.size(); ++i) {
         if (crossed(eventTime(order[i]))) going = visit(order[i], eventTime(order[i]));
       }
     } else {
-      for (std::size_t i = order.size(); i > 0 && going; --i) {
+      for (std::size_t i = order.size(); going && i > 0; --i) {
         if (crossed(eventTime(order[i - 1]))) going = visit(order[i - 1], eventTime(order[i - 1]));
       }
     }
@@ -489,7 +489,7 @@ void Animator::fireEvents(double from, double to, bool inclusive, double& stoppe
     const double last = std::floor(to / length);
     const double first = std::max(std::floor(from / length), last - kMaxLoopsPerFrame);
     for (double k = first; k <= last && going; ++k) {
-      for (std::size_t i = 0; i < order.size() && going; ++i) {
+      for (std::size_t i = 0; going && i < order.size(); ++i) {
         const double at = k * length + eventTime(order[i]);
         if (crossed(at)) going = visit(order[i], at);
       }
@@ -498,7 +498,7 @@ void Animator::fireEvents(double from, double to, bool inclusive, double& stoppe
     const double last = std::floor(to / length);
     const double first = std::min(std::floor(from / length), last + kMaxLoopsPerFrame);
     for (double k = first; k >= last && going; --k) {
-      for (std::size_t i = order.size(); i > 0 && going; --i) {
+      for (std::size_t i = order.size(); going && i > 0; --i) {
         const double at = k * length + eventTime(order[i - 1]);
         if (crossed(at)) going = visit(order[i - 1], at);
       }

@@ -66,6 +66,12 @@ class Scene {
   // Moves a root object of another scene (with its subtree) to the end of this scene.
   void adopt(SceneObject& root);
 
+  // While held, objects and components destroyed at once are unlinked and silent but their
+  // memory stays until the hold ends, so code still on the stack (a frame hook whose
+  // callback destroyed something) never touches freed memory. Holds nest.
+  void holdFrees() { ++passDepth_; }
+  void releaseFrees() { endPass(); }
+
   // Frame passes. Components that became running since the last pass start first.
   void runStarts();
   void runUpdates();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/Notification.h"
+#include "platform/core/registry/ValueCodec.h"
 
 namespace platform {
 
@@ -17,6 +18,18 @@ enum class ScreenOrientation {
   AutoRotation
 };
 enum class DeviceType { Handheld, Desktop, Console, Unknown };
+
+// Scene data names orientations and device types.
+template <>
+struct EnumNames<ScreenOrientation> {
+  static constexpr std::array<std::string_view, 5> names{
+      "Portrait", "PortraitUpsideDown", "LandscapeLeft", "LandscapeRight", "AutoRotation"};
+};
+template <>
+struct EnumNames<DeviceType> {
+  static constexpr std::array<std::string_view, 4> names{"Handheld", "Desktop", "Console",
+                                                         "Unknown"};
+};
 
 class Application {
  public:

@@ -34,7 +34,14 @@ void Engine::addFrameHook(FramePhase phase, std::function<void()> hook) {
 
 void Engine::runHooks(FramePhase phase) {
   auto& list = hooks_[static_cast<std::size_t>(phase)];
+  if (list.empty()) return;
+  // Hooks call into components that may destroy objects at once: keep the memory until
+  // the hooks are done (scenes only come and go in step 9, so the list holds).
+  held_.clear();
+  for (std::size_t s = 0; s < scenes_.allSceneCount(); ++s) held_.push_back(&scenes_.sceneAt(s));
+  for (Scene* s : held_) s->holdFrees();
   for (std::size_t i = 0; i < list.size(); ++i) list[i]();
+  for (Scene* s : held_) s->releaseFrees();
 }
 
 template <class F>

@@ -32,6 +32,7 @@
 namespace platform {
 
 class Component;
+class Scene;
 
 enum class FramePhase { Input, Physics, Animation, Tweens, LateUpdate, Draw };
 
@@ -108,6 +109,7 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   std::array<std::vector<std::function<void()>>, 6> hooks_;
   std::vector<std::shared_ptr<void>> services_;
+  std::vector<Scene*> held_;  // scenes holding their frees while hooks run
   bool running_ = true;
 };
 

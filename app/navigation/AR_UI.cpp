@@ -1,0 +1,43 @@
+#include "app/navigation/AR_UI.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+
+namespace app {
+
+void AR_UI::describe(platform::TypeBuilder<AR_UI>& t) {
+  t.name("AR_UI");
+  t.field("mm", &AR_UI::mm);
+  t.operation("HomeBtn", &AR_UI::HomeBtn);
+  t.operation("ExitApplication", &AR_UI::ExitApplication);
+}
+
+void AR_UI::start() {
+  if (platform::Engine* engine = platform::Engine::of(*this)) {
+    engine->clock().setTargetFrameRate(-1);
+  }
+}
+
+void AR_UI::HomeBtn() {
+  platform::Engine* engine = platform::Engine::of(*this);
+  if (engine == nullptr) return;
+  platform::SceneManager& scenes = engine->scenes();
+  const platform::Scene* active = scenes.activeScene();
+  if (active == nullptr || active->buildIndex() == 0) return;
+  // By handle, not by build index: lesson scenes outside the build list all read −1, and
+  // an index would pick whichever of them was opened first.
+  (void)scenes.unloadSceneAsync(platform::SceneManager::handleOf(*active));
+}
+
+void AR_UI::ExitApplication() {
+  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+}
+
+void AR_UI::onApplicationQuit() {
+  if (platform::Engine* engine = platform::Engine::of(*this)) {
+    (void)engine->settings().deleteKey(kIntroSetting);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#include "app/navigation/ExitApp.h"
+
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+
+namespace app {
+
+void ExitApp::describe(platform::TypeBuilder<ExitApp>& t) {
+  t.name("ExitApp");
+  t.operation("OnClickExitApp", &ExitApp::OnClickExitApp);
+}
+
+void ExitApp::OnClickExitApp() {
+  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#include "app/navigation/QuitAppMainMenu.h"
+
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+
+namespace app {
+
+void QuitAppMainMenu::describe(platform::TypeBuilder<QuitAppMainMenu>& t) {
+  t.name("QuitAppMainMenu");
+  t.operation("ExitApplication", &QuitAppMainMenu::ExitApplication);
+}
+
+void QuitAppMainMenu::ExitApplication() {
+  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+}
+
+}  // namespace app

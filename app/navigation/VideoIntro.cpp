@@ -1,0 +1,35 @@
+#include "app/navigation/VideoIntro.h"
+
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
+
+namespace app {
+
+namespace {
+constexpr int kHubBuildIndex = 1;
+}
+
+void VideoIntro::describe(platform::TypeBuilder<VideoIntro>& t) {
+  t.name("VideoIntro");
+  t.field("videoPlayer", &VideoIntro::videoPlayer);
+  t.operation("EndReached", &VideoIntro::EndReached);
+  t.operation("OnClickExitApp", &VideoIntro::OnClickExitApp);
+}
+
+void VideoIntro::start() {
+  if (!videoPlayer) return;
+  videoPlayer->endReached.subscribe(*this, "EndReached",
+                                    [this](platform::VideoPlayer& source) { EndReached(&source); });
+}
+
+void VideoIntro::EndReached(platform::VideoPlayer* /*source*/) {
+  if (platform::Engine* engine = platform::Engine::of(*this)) {
+    engine->scenes().loadScene(kHubBuildIndex, platform::LoadSceneMode::Single);
+  }
+}
+
+void VideoIntro::OnClickExitApp() {
+  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+}
+
+}  // namespace app

@@ -1,0 +1,241 @@
+#include "app/navigation/swipe_menu.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Scene.h"
+#include "platform/core/math/Scalar.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/Engine.h"
+#include "platform/tween/TweenLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Scrollbar.h"
+
+namespace app {
+
+using platform::Ref;
+using platform::SceneObject;
+using platform::Transform;
+using platform::TweenLibrary;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kApproach = 0.1f;  // share of the remaining gap closed per frame
+constexpr float kRestScale = 0.8f;
+constexpr float kLift = 30.0f;
+constexpr float kOpenedScale = 5.0f;
+constexpr float kClosedScale = 0.65191f;
+
+// Carousel scales are flat: x and y change, the depth keeps its value. A zero depth would
+// make the page's matrix singular, and the book's world-height tweens would read NaN.
+void approachScale(Transform& t, Vec2 to) {
+  const Vec3 s = t.localScale();
+  const Vec2 xy = platform::lerp(Vec2(s.x, s.y), to, kApproach);
+  t.setLocalScale(Vec3(xy, s.z));
+}
+
+Vec3 flatScale(const SceneObject& o, float xy) {
+  return Vec3(xy, xy, o.transform().localScale().z);
+}
+
+TweenLibrary* tweensOf(const platform::Component& c) {
+  platform::Engine* engine = platform::Engine::of(c);
+  return engine != nullptr ? engine->service<TweenLibrary>() : nullptr;
+}
+
+}  // namespace
+
+void swipe_menu::describe(platform::TypeBuilder<swipe_menu>& t) {
+  using platform::FieldAccess;
+  t.name("swipe_menu");
+  t.field("scrollbar", &swipe_menu::scrollbar);
+  t.field("scrollRect", &swipe_menu::scrollRect);
+  t.field("OnChange", &swipe_menu::OnChange);
+  t.field("BookOpening", &swipe_menu::BookOpening);
+  t.field("BookOpened", &swipe_menu::BookOpened);
+  t.field("scroll_pos", &swipe_menu::scroll_pos, FieldAccess::Code);
+  t.field("pos", &swipe_menu::pos, FieldAccess::Code);
+  t.field("distance", &swipe_menu::distance, FieldAccess::Code);
+  t.field("color", &swipe_menu::color);
+  t.field("fullcolor", &swipe_menu::fullcolor, FieldAccess::Code);
+  t.field("reset", &swipe_menu::reset, FieldAccess::Code);
+  t.field("interactable", &swipe_menu::interactable, FieldAccess::Code);
+  t.operation("RecountPages", &swipe_menu::RecountPages);
+  t.operation("ClickBook", &swipe_menu::ClickBook);
+  t.operation("resetUI", &swipe_menu::resetUI);
+  t.operation("resetPageScroll", &swipe_menu::resetPageScroll);
+}
+
+void swipe_menu::RecountPages() {
+  const std::size_t n = sceneObject().childCount();
+  pos.assign(n, 0.0f);
+  // One page has no neighbour to be spaced from; it is current wherever the bar is.
+  distance = n == 1 ? 0.0f : 1.0f / (static_cast<float>(n) - 1.0f);
+}
+
+void swipe_menu::start() {
+  RecountPages();
+}
+
+SceneObject& swipe_menu::page(std::size_t i) const {
+  return sceneObject().child(i);
+}
+
+bool swipe_menu::isCurrent(std::size_t i) const {
+  if (pageCount() == 1) return true;
+  const float half = distance / 2.0f;
+  return scroll_pos < pos[i] + half && scroll_pos > pos[i] - half;
+}
+
+platform::Scrollbar* swipe_menu::bar() const {
+  return scrollbar ? scrollbar->getComponent<platform::Scrollbar>() : nullptr;
+}
+
+platform::Image* swipe_menu::pictureOf(std::size_t i) const {
+  SceneObject& p = page(i);
+  return p.childCount() > 0 ? p.child(0).getComponent<platform::Image>() : nullptr;
+}
+
+void swipe_menu::update() {
+  // Children added or removed without a recount: follow the children actually there.
+  if (pos.size() != sceneObject().childCount()) RecountPages();
+  const std::size_t n = pageCount();
+  for (std::size_t i = 0; i < n; ++i) pos[i] = distance * static_cast<float>(i);
+
+  platform::Engine* engine = platform::Engine::of(*this);
+  const platform::Input* input = engine != nullptr ? engine->service<platform::Input>() : nullptr;
+  platform::Scrollbar* scroll = bar();
+  if (input != nullptr && input->primaryPointerHeld()) {
+    if (scroll != nullptr) {
+      if (reset && scroll_pos == scroll->value()) {
+        OnChange.invoke();
+        reset = false;
+      }
+      scroll_pos = scroll->value();
+    }
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (isCurrent(i) && scroll != nullptr) {
+        scroll->setValue(platform::lerp(scroll->value(), pos[i], kApproach));
+      }
+    }
+    reset = true;
+  }
+
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!isCurrent(i)) continue;
+    approachScale(page(i).transform(), Vec2(1.0f));
+    for (std::size_t j = 0; j < n; ++j) {
+      SceneObject& other = page(j);
+      platform::Image* picture = pictureOf(j);
+      platform::Button* button = other.getComponent<platform::Button>();
+      if (j == i) {
+        if (picture != nullptr) picture->color = fullcolor;
+        if (other.childCount() > 0) interactable = Ref<Transform>(other.child(0).transform());
+        if (button != nullptr) button->interactable = true;
+      } else {
+        approachScale(other.transform(), Vec2(kRestScale));
+        if (picture != nullptr) picture->color = color;
+        if (button != nullptr) button->interactable = false;
+      }
+    }
+  }
+}
+
+Transform* swipe_menu::holder() {
+  if (interactable) return interactable.get();
+  const std::size_t n = sceneObject().childCount();
+  if (n == 0) return nullptr;
+  const float spacing = n == 1 ? 0.0f : 1.0f / (static_cast<float>(n) - 1.0f);
+  std::size_t nearest = 0;
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float gap = std::fabs(scroll_pos - spacing * static_cast<float>(i));
+    if (gap < best) {
+      best = gap;
+      nearest = i;
+    }
+  }
+  if (page(nearest).childCount() == 0) return nullptr;
+  interactable = Ref<Transform>(page(nearest).child(0).transform());
+  return interactable.get();
+}
+
+void swipe_menu::showOtherBooks(const SceneObject& book, bool show) const {
+  const std::size_t n = sceneObject().childCount();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (&page(i) == book.parent()) continue;
+    if (platform::Image* picture = pictureOf(i)) picture->setEnabled(show);
+  }
+}
+
+void swipe_menu::setAcceptsInput(bool accepts) {
+  if (auto* group = getComponent<platform::CanvasGroup>()) group->acceptsInput = accepts;
+}
+
+void swipe_menu::ClickBook() {
+  Transform* book = holder();
+  TweenLibrary* tweens = tweensOf(*this);
+  // Nothing to open: leave the menu usable rather than locked without an opening.
+  if (book == nullptr || tweens == nullptr) return;
+  if (scrollRect) scrollRect->setEnabled(false);
+  reset = false;
+  setAcceptsInput(false);
+
+  SceneObject& object = book->sceneObject();
+  Ref<swipe_menu> self(this);
+  Ref<SceneObject> opened(object);
+  tweens->moveY(object, book->position().y + kLift, 2.0f)
+      .ease(platform::Ease::OutElastic)
+      .onComplete([self, opened, tweens] {
+        if (!self || !opened) return;
+        tweens->scale(*opened, flatScale(*opened, kOpenedScale), 1.0f)
+            .ease(platform::Ease::OutCubic);
+        self->BookOpening.invoke();
+        if (auto* picture = opened->getComponent<platform::Image>()) {
+          tweens->alpha(*picture, 0.0f, 1.0f).onComplete([self, opened, tweens] {
+            if (opened) opened->setActive(false);
+            tweens->cancelAll();
+            if (self) self->BookOpened.invoke();
+          });
+        }
+        if (self && opened) self->showOtherBooks(*opened, false);
+      });
+}
+
+void swipe_menu::resetUI() {
+  TweenLibrary* tweens = tweensOf(*this);
+  if (tweens != nullptr) tweens->cancelAll();
+  if (interactable && tweens != nullptr) {
+    SceneObject& object = interactable->sceneObject();
+    object.setActive(true);
+    tweens->scale(object, flatScale(object, kClosedScale), 1.0f).ease(platform::Ease::OutCubic);
+    if (auto* picture = object.getComponent<platform::Image>()) {
+      Ref<swipe_menu> self(this);
+      Ref<SceneObject> closed(object);
+      tweens->alpha(*picture, 0.0f, 1.0f).onComplete([self, closed, tweens] {
+        tweens->cancelAll();
+        if (!closed) return;
+        tweens->moveY(*closed, closed->transform().position().y - kLift, 1.0f)
+            .ease(platform::Ease::OutElastic);
+        if (self) self->showOtherBooks(*closed, true);
+      });
+    }
+  }
+  if (scrollRect) scrollRect->setEnabled(true);
+  setAcceptsInput(true);
+}
+
+void swipe_menu::resetPageScroll() {
+  SceneObject& own = sceneObject();
+  for (std::size_t i = own.childCount(); i > 0; --i) own.scene().destroy(own.child(i - 1));
+  if (platform::Scrollbar* scroll = bar()) scroll->setValue(0.0f);
+  scroll_pos = 0.0f;
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+// swipe_menu: a paging carousel over the children of its own scene object, one page per
+// child in child order. It reads the scroll position from a scroll bar, snaps to the nearest
+// page while nothing is held, draws the current page full size and full colour (the others
+// shrink and tint) and lets only the current page's button take clicks. ClickBook plays the
+// opening of the current book and raises BookOpened at its end; resetUI plays it back.
+// Pages belong to the scene; the carousel only refers to them. Main thread only.
+//
+// Choices of ours: the page array is recounted whenever the child count no longer matches
+// it, so the step never reaches a page that is gone; a single page is always current; a
+// book opened before any page was current is the page nearest the scroll position. The
+// per-frame tint is written before the frame's tweens, so a running fade shows over it;
+// the scales it sets change x and y and keep the depth (a zero depth is a singular matrix).
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneEvent.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/math/Color.h"
+#include "platform/ui/ScrollView.h"
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+class Scrollbar;
+class Image;
+}  // namespace platform
+
+namespace app {
+
+class swipe_menu : public platform::Component {
+ public:
+  static void describe(platform::TypeBuilder<swipe_menu>& t);
+
+  platform::Ref<platform::SceneObject> scrollbar;
+  platform::Ref<platform::ScrollView> scrollRect;
+  platform::SceneEvent<> OnChange;
+  platform::SceneEvent<> BookOpening;
+  platform::SceneEvent<> BookOpened;
+  float scroll_pos = 0.0f;
+  std::vector<float> pos;
+  float distance = 0.0f;
+  platform::Color color{1.0f, 1.0f, 1.0f, 0.5f};
+  platform::Color fullcolor{1.0f, 1.0f, 1.0f, 1.0f};
+  bool reset = false;
+  platform::Ref<platform::Transform> interactable;
+
+  // Sizes the page array from the child count.
+  void RecountPages();
+  void ClickBook();
+  void resetUI();
+  // Destroys every page, the last first, and scrolls back to the start.
+  void resetPageScroll();
+
+  void start() override;
+  void update() override;
+
+ private:
+  std::size_t pageCount() const { return pos.size(); }
+  platform::SceneObject& page(std::size_t i) const;
+  // Whether scroll_pos lies inside page i's window.
+  bool isCurrent(std::size_t i) const;
+  platform::Scrollbar* bar() const;
+  // The picture of page i's first child, or null.
+  platform::Image* pictureOf(std::size_t i) const;
+  // The current page's picture holder, picking the page nearest the scroll position when
+  // none has been current yet; null without pages.
+  platform::Transform* holder();
+  // Switches the picture of every page but the opened book's on or off.
+  void showOtherBooks(const platform::SceneObject& book, bool show) const;
+  void setAcceptsInput(bool accepts);
+};
+
+}  // namespace app
