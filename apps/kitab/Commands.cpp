@@ -158,6 +158,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     }
     player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
     addTourActions(*player);
+    player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });
   }
 
   engine.scenes().loadScene(0);
@@ -175,7 +176,17 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     }
     engine.step();
   }
-  if (!engine.isRunning()) return 0;
+  if (!engine.isRunning()) {
+    if (player && !player->afterEnd()) {
+      std::cerr << player->failure() << "\n";
+      return 1;
+    }
+    if (player) {
+      std::cout << "tour '" << player->tour().name << "' passed; the application quit after "
+                << engine.clock().frameCount() << " frames\n";
+    }
+    return 0;
+  }
   if (player) {
     std::cerr << "tour '" << player->tour().name << "' did not finish within " << o.maxFrames
               << " frames\n";

@@ -4,8 +4,8 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/ar/InstallTracking.h"
-#include "platform/assets/AssetKinds.h"
 #include "platform/ar/Tracker.h"
+#include "platform/assets/AssetKinds.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/effects/EffectsModule.h"

@@ -8,7 +8,10 @@
 //     {"at": 2, "expect": {"field": "Hub/Menu", "component": "NewMenuManager",
 //                          "name": "delay", "equals": 0.7}},
 //     {"at": 3, "expect": {"scene": "lesson", "loaded": true}},
-//     {"at": 3, "expect": {"activeScene": "lesson"}}]}
+//     {"at": 3, "expect": {"activeScene": "lesson"}},
+//     {"at": 9, "expect": {"setting": "DONT_PLAY_INTRO", "present": false}}]}
+//
+// When the application quits, the steps left are checked at once (an input left over fails).
 //
 // Inputs ("do") are performed by actions that the modules register with the player (click,
 // touch, key, accelerometer, target found, push message, ...). Objects are named by their

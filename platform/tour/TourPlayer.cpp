@@ -156,22 +156,51 @@ bool TourPlayer::beforeFrame() {
     if (done_[i]) continue;
     const TourStep& step = tour_.steps[i];
     const bool due = step.frame ? *step.frame <= frame : *step.at <= now;
-    if (!due) continue;
-    done_[i] = true;
-    ++doneCount_;
-    Status result = Status::ok();
-    if (step.isExpectation) {
-      result = check(step.body["expect"]);
-    } else {
-      const std::string name = step.body["do"].get<std::string>();
-      auto it = actions_.find(name);
-      result = it == actions_.end() ? Status::fail("there is no input '" + name + "'")
-                                    : it->second(step.body, *this);
-    }
-    if (!result) {
-      failure_ = describe(step) + ": " + result.error();
+    if (due && !perform(i)) return false;
+  }
+  return true;
+}
+
+bool TourPlayer::afterEnd() {
+  if (failed()) return false;
+  later_.clear();
+  for (std::size_t i = 0; i < tour_.steps.size(); ++i) {
+    if (done_[i]) continue;
+    if (!tour_.steps[i].isExpectation) {
+      done_[i] = true;
+      ++doneCount_;
+      failure_ = describe(tour_.steps[i]) + ": the application had ended before this input";
       return false;
     }
+    if (!perform(i)) return false;
+  }
+  return true;
+}
+
+bool TourPlayer::perform(std::size_t index) {
+  const TourStep& step = tour_.steps[index];
+  done_[index] = true;
+  ++doneCount_;
+  if (narrator_) {
+    std::string line = describe(step) + ": " +
+                       (step.isExpectation ? "expect " + step.body["expect"].dump()
+                                           : step.body["do"].get<std::string>());
+    if (!step.isExpectation && step.body.contains("target"))
+      line += " " + step.body["target"].dump();
+    narrator_(line);
+  }
+  Status result = Status::ok();
+  if (step.isExpectation) {
+    result = check(step.body["expect"]);
+  } else {
+    const std::string name = step.body["do"].get<std::string>();
+    auto it = actions_.find(name);
+    result = it == actions_.end() ? Status::fail("there is no input '" + name + "'")
+                                  : it->second(step.body, *this);
+  }
+  if (!result) {
+    failure_ = describe(step) + ": " + result.error();
+    return false;
   }
   return true;
 }
@@ -255,13 +284,25 @@ Status TourPlayer::check(const nlohmann::json& e) {
     return Status::fail("expected the active scene to be '" + name + "', but it is " +
                         (active ? "'" + active->name() + "'" : std::string("none")));
   }
+  if (e.contains("setting")) {
+    if (!e["setting"].is_string())
+      return Status::fail("\"setting\" expects a key of the settings store");
+    const std::string key = e["setting"].get<std::string>();
+    const bool wanted = !e.contains("present") || e["present"].get<bool>();
+    const bool present = engine_.settings().hasKey(key);
+    if (present == wanted) return Status::ok();
+    return Status::fail("expected the setting '" + key + "' to be " +
+                        (wanted ? "present" : "gone") + ", but it is " +
+                        (present ? "present" : "absent"));
+  }
   if (e.contains("running")) {
     const bool wanted = e["running"].get<bool>();
     if (engine_.isRunning() == wanted) return Status::ok();
     return Status::fail(std::string("expected the application to be ") +
                         (wanted ? "running" : "ended"));
   }
-  return Status::fail("unknown expectation (log, active, field, scene, activeScene, running)");
+  return Status::fail(
+      "unknown expectation (log, active, field, scene, activeScene, setting, running)");
 }
 
 }  // namespace platform

@@ -32,6 +32,13 @@ class TourPlayer {
 
   // Performs the steps due before the next frame. False once the tour has failed.
   bool beforeFrame();
+  // The application has ended: the steps left are checked now (expectations about what the
+  // end left behind, such as a setting); an input left over fails the tour.
+  bool afterEnd();
+  // Called with a line for each step as it happens, so a person can follow the run.
+  void setNarrator(std::function<void(const std::string&)> narrator) {
+    narrator_ = std::move(narrator);
+  }
   bool finished() const { return doneCount_ == tour_.steps.size() && later_.empty(); }
   bool failed() const { return !failure_.empty(); }
   const std::string& failure() const { return failure_; }
@@ -49,7 +56,9 @@ class TourPlayer {
 
  private:
   Status check(const nlohmann::json& expectation);
+  bool perform(std::size_t index);
   std::string describe(const TourStep& step) const;
+  std::function<void(const std::string&)> narrator_;
 
   Engine& engine_;
   Tour tour_;
