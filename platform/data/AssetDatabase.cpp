@@ -1,10 +1,9 @@
 #include "platform/data/AssetDatabase.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/registry/Registry.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/JsonValueReader.h"
 
 namespace platform {
@@ -16,25 +15,35 @@ class AssetReferences : public ReferenceResolver {
   explicit AssetReferences(AssetDatabase& assets) : assets_(assets) {}
   bool resolve(const nlohmann::json& reference, const TypeDesc& desc, const std::string& path,
                DataFaults& faults, Ref<Object>& out) override {
-    if (!reference.contains("asset") || !reference["asset"].is_string()) {
+    if (!reference.contains("asset")) {
       faults.add(path, "an asset can only refer to other assets ({\"asset\": \"path\"})");
       return false;
     }
-    Object* asset =
-        assets_.load(reference["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
-    if (asset == nullptr) return false;
-    if (desc.accepts && !desc.accepts(*asset)) {
-      faults.add(jsonPath(path, "asset"), "is not an asset of the kind this field takes");
-      return false;
-    }
-    out = Ref<Object>(asset);
-    return true;
+    return assets_.resolveReference(reference, desc, path, faults, out);
   }
 
  private:
   AssetDatabase& assets_;
 };
 }  // namespace
+
+bool AssetDatabase::resolveReference(const nlohmann::json& reference, const TypeDesc& desc,
+                                     const std::string& path, DataFaults& faults,
+                                     Ref<Object>& out) {
+  const std::string at = jsonPath(path, "asset");
+  if (!reference["asset"].is_string()) {
+    faults.add(at, "expects a content path, not " + describeJson(reference["asset"]));
+    return false;
+  }
+  Object* asset = load(reference["asset"].get<std::string>(), faults, at);
+  if (asset == nullptr) return false;
+  if (desc.accepts && !desc.accepts(*asset)) {
+    faults.add(at, "is not an asset of the kind this field takes");
+    return false;
+  }
+  out = Ref<Object>(asset);
+  return true;
+}
 
 AssetDatabase::AssetDatabase(ContentRoot root, const Registry& registry)
     : root_(std::move(root)), registry_(registry) {}
@@ -104,16 +113,8 @@ Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std
 
 std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& file,
                                                 const std::string& name, DataFaults& faults) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    faults.add("", std::string("is not valid JSON: ") + e.what());
-    return nullptr;
-  }
+  if (!readJsonFile(file, doc, faults)) return nullptr;
   if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
     faults.add("", "an asset file is an object with a \"type\"");
     return nullptr;

@@ -56,6 +56,10 @@ class AssetDatabase {
   bool readValue(const nlohmann::json& json, const TypeDesc& desc, const std::string& path,
                  DataFaults& faults, Value& out);
 
+  // Resolves {"asset": "path"} for a field of shape `desc` (the asset must be of its kind).
+  bool resolveReference(const nlohmann::json& reference, const TypeDesc& desc,
+                        const std::string& path, DataFaults& faults, Ref<Object>& out);
+
   // Frees the assets no handle refers to; returns how many went.
   std::size_t releaseUnreferenced();
   std::size_t count() const { return assets_.size(); }

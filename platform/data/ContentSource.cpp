@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/SceneLoader.h"
 
 namespace platform {
@@ -41,12 +42,7 @@ bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann
                       std::memory_order_relaxed);
     }
   }
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    faults.add("", std::string("is not valid JSON: ") + e.what());
-    return false;
-  }
+  if (!parseJsonText(text, out, faults)) return false;
   if (progress != nullptr) progress->store(1.0f, std::memory_order_relaxed);
   return true;
 }

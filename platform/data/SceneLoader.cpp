@@ -54,22 +54,8 @@ class SceneReferences : public ReferenceResolver {
                DataFaults& faults, Ref<Object>& out) override {
     if (!checkMembers(reference, {"ref", "asset", "component"}, path, "a reference", faults))
       return false;
-    if (reference.contains("asset")) {
-      if (!reference["asset"].is_string()) {
-        faults.add(jsonPath(path, "asset"),
-                   "expects a content path, not " + describeJson(reference["asset"]));
-        return false;
-      }
-      Object* asset =
-          assets_.load(reference["asset"].get<std::string>(), faults, jsonPath(path, "asset"));
-      if (asset == nullptr) return false;
-      if (desc.accepts && !desc.accepts(*asset)) {
-        faults.add(jsonPath(path, "asset"), "is not an asset of the kind this field takes");
-        return false;
-      }
-      out = Ref<Object>(asset);
-      return true;
-    }
+    if (reference.contains("asset"))
+      return assets_.resolveReference(reference, desc, path, faults, out);
     if (!reference["ref"].is_string()) {
       faults.add(jsonPath(path, "ref"),
                  "expects a path or an #id, not " + describeJson(reference["ref"]));

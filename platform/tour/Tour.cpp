@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/data/JsonFile.h"
 #include "platform/data/JsonValueReader.h"
 
 namespace platform {
@@ -77,20 +76,8 @@ bool Tour::parse(const nlohmann::json& document, const std::string& fallbackName
 }
 
 bool Tour::read(const std::string& file, Tour& out, DataFaults& faults) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    faults.add("", "cannot be read");
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    faults.add("", std::string("is not valid JSON: ") + e.what());
-    return false;
-  }
+  if (!readJsonFile(file, doc, faults)) return false;
   return parse(doc, std::filesystem::path(file).stem().string(), out, faults);
 }
 
