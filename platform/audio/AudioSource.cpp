@@ -71,6 +71,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("mute", &AudioSource::mute_);
   t.field("loop", &AudioSource::loop_);
   t.field("playOnAwake", &AudioSource::playOnAwake_);
+  t.readOnly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
   t.operation("Play", &AudioSource::Play);
   t.operation("Pause", &AudioSource::Pause);
   t.operation("UnPause", &AudioSource::UnPause);

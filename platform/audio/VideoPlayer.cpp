@@ -46,6 +46,7 @@ void VideoPlayer::describe(TypeBuilder<VideoPlayer>& t) {
       [](VideoPlayer& p, Ref<VideoClip> c) { p.setClip(std::move(c)); });
   t.field("playOnAwake", &VideoPlayer::playOnAwake_);
   t.field("isLooping", &VideoPlayer::looping_);
+  t.readOnly<bool>("isPlaying", [](const VideoPlayer& v) { return v.isPlaying(); });
   t.operation("Play", &VideoPlayer::Play);
   t.operation("Pause", &VideoPlayer::Pause);
   t.operation("Stop", &VideoPlayer::Stop);

@@ -13,6 +13,7 @@ Engine::Engine(EngineConfig config)
   clock_.setFixedFrameTime(config.fixedFrameTime);
   scenes_.setBuildList(std::move(config.buildList));
   scenes_.setSource(config.sceneSource);
+  scenes_.setWaitForPreparations(config.deterministicLoads);
   settings_ = std::make_unique<SettingsStore>(context_.log(), std::move(config.settingsFile));
   application_.setPauseListener([this](bool paused) {
     forEachAwakeComponent([paused](Component& c) { c.onApplicationPause(paused); });

@@ -42,6 +42,9 @@ struct EngineConfig {
   std::filesystem::path settingsFile;   // empty: settings live in memory only
   float fixedFrameTime = 1.0f / 60.0f;  // the frame time of step() without an argument
   bool logToStandardOutput = false;
+  // Scene files read on other threads are waited for at the end of the frame after the
+  // request, so headless runs do not depend on how fast the machine is.
+  bool deterministicLoads = true;
 };
 
 class Engine {

@@ -266,6 +266,25 @@ Status TourPlayer::check(const nlohmann::json& e) {
     return Status::fail("expected " + typeName + "." + fieldName + " of '" + path + "' to be " +
                         show(expected) + ", but it is " + show(actual));
   }
+  if (e.contains("enabled")) {
+    if (!e["enabled"].is_string() || !e.contains("component") || !e["component"].is_string()) {
+      return Status::fail("an \"enabled\" expectation names the object path and a \"component\"");
+    }
+    const std::string path = e["enabled"].get<std::string>();
+    const std::string typeName = e["component"].get<std::string>();
+    const bool wanted = !e.contains("is") || e["is"].get<bool>();
+    SceneObject* o = findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    for (const auto& c : o->components()) {
+      const TypeInfo* t = engine_.registry().typeOf(*c);
+      if (t == nullptr || t->name != typeName) continue;
+      if (c->enabled() == wanted) return Status::ok();
+      return Status::fail("expected " + typeName + " of '" + path + "' to be " +
+                          (wanted ? "enabled" : "disabled") + ", but it is " +
+                          (c->enabled() ? "enabled" : "disabled"));
+    }
+    return Status::fail("'" + path + "' has no component '" + typeName + "'");
+  }
   if (e.contains("scene")) {
     if (!e["scene"].is_string()) return Status::fail("\"scene\" expects a scene name");
     const std::string name = e["scene"].get<std::string>();
@@ -302,7 +321,7 @@ Status TourPlayer::check(const nlohmann::json& e) {
                         (wanted ? "running" : "ended"));
   }
   return Status::fail(
-      "unknown expectation (log, active, field, scene, activeScene, setting, running)");
+      "unknown expectation (log, active, enabled, field, scene, activeScene, setting, running)");
 }
 
 }  // namespace platform

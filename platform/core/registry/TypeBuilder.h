@@ -147,6 +147,16 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value the code keeps that scene data cannot set but tools and tours may read.
+  template <class V>
+  TypeBuilder& readOnly(std::string fieldName, std::function<V(const T&)> get) {
+    addField<V>(
+        std::move(fieldName), FieldAccess::Code,
+        [get](const Object& o) { return ValueCodec<V>::encode(get(static_cast<const T&>(o))); },
+        [](Object&, const Value&) { return false; });
+    return *this;
+  }
+
   // A member function of T, or a callable taking (T&) or (T&, argument).
   template <class F>
   TypeBuilder& operation(std::string operationName, F f) {

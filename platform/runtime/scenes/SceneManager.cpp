@@ -252,7 +252,7 @@ void SceneManager::advance() {
   bool blocked = false;
   for (auto& load : batch) {
     load.preparation->advance();
-    if (load.synchronous && !blocked) load.preparation->waitUntilReady();
+    if ((load.synchronous || waitForPreparations_) && !blocked) load.preparation->waitUntilReady();
     const bool ready = load.preparation->ready();
     load.operation->setProgress(ready ? kHeldProgress
                                       : kHeldProgress * load.preparation->progress());

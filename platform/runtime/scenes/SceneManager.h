@@ -30,6 +30,9 @@ class SceneManager {
   SceneManager& operator=(const SceneManager&) = delete;
 
   void setSource(SceneSource* source) { source_ = source; }
+  // Headless runs wait, at the end of the frame after a load was asked for, for a
+  // preparation still running on another thread, so that a run is the same every time.
+  void setWaitForPreparations(bool wait) { waitForPreparations_ = wait; }
   void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   const std::vector<std::string>& buildList() const { return buildList_; }
   // The scene's position in the build list, or −1.
@@ -101,6 +104,7 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* persistent_ = nullptr;
   std::uint64_t active_ = 0;
+  bool waitForPreparations_ = true;
   std::vector<PendingLoad> loads_;
   std::vector<PendingUnload> unloads_;
 };

@@ -210,7 +210,9 @@ TEST_F(AudioTest, RegisteredFieldsAndOperations) {
   ASSERT_NE(type, nullptr);
   std::vector<std::string> names;
   for (const auto& f : type->fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"clip", "volume", "mute", "loop", "playOnAwake"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"clip", "volume", "mute", "loop", "playOnAwake",
+                                             "isPlaying"}));
+  EXPECT_EQ(type->field("isPlaying")->access, FieldAccess::Code);
 
   AudioClip& clip = silentClip(3);
   AudioSource& s = source(nullptr);

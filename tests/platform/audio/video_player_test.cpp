@@ -121,7 +121,7 @@ TEST_F(VideoTest, RegisteredFieldsAndOperations) {
   ASSERT_NE(type, nullptr);
   std::vector<std::string> names;
   for (const auto& f : type->fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"clip", "playOnAwake", "isLooping"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"clip", "playOnAwake", "isLooping", "isPlaying"}));
   VideoPlayer& p = player(2.0f);
   const Registry& r = engine.registry();
   ASSERT_TRUE(r.call(p, "Play").isOk());
