@@ -1,6 +1,9 @@
 #include "apps/kitab/Modules.h"
 
+#include "app/ar/ArLessons.h"
+#include "app/camera/Cameras.h"
 #include "app/navigation/Navigation.h"
+#include "app/sound/Sound.h"
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/ar/InstallTracking.h"
@@ -34,6 +37,9 @@ void installModules(platform::Engine& engine) {
   engine.service<platform::Tracker>()->setContentTypes(
       {"MeshRenderer", "SphereCollider", "BoxCollider", "Canvas"});
   app::installNavigation(engine);
+  app::installArLessons(engine);
+  app::installSound(engine);
+  app::installCameras(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {
