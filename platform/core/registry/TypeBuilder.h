@@ -50,7 +50,8 @@ template <class T, class R>
 Status finishCall(T& self, R&& result) {
   if constexpr (std::is_same_v<std::decay_t<R>, Routine>) {
     if constexpr (std::is_base_of_v<Component, T>) {
-      self.startRoutine(std::move(result));
+      // Refused (an inactive object, no scheduler): the call did not do what it says.
+      if (!self.startRoutine(std::move(result))) return Status::fail("the routine could not start");
       return Status::ok();
     } else {
       static_assert(std::is_base_of_v<Component, T>, "only components start routines");

@@ -141,6 +141,8 @@ TEST_F(RoutineTest, DeactivationEndsRoutinesAndInactiveObjectsStartNone) {
   runner.sceneObject().setActive(false);
   EXPECT_FALSE(runner.go());
   EXPECT_TRUE(capture.contains("a routine cannot start on the inactive object 'host'"));
+  // Started by name, the refusal is reported as a failure too.
+  EXPECT_FALSE(runner.startRoutine("Named"));
 }
 
 TEST_F(RoutineTest, DestroyingTheStarterEndsItsRoutinesOnly) {
