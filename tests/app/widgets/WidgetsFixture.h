@@ -1,0 +1,43 @@
+// Shared pieces of the widget suites: an engine with the interface, animation and packages
+// modules and the widget components, a scene to build in, and calls by name through the
+// registry as scene bindings make them.
+#pragma once
+
+#include <string>
+
+#include "app/widgets/Widgets.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/registry/Registry.h"
+#include "platform/core/registry/Value.h"
+#include "platform/packages/Packages.h"
+#include "platform/ui/InstallInterface.h"
+#include "tests/platform/runtime/EngineFixture.h"
+
+namespace app::test {
+
+class WidgetsTest : public platform::test::EngineTest {
+ protected:
+  WidgetsTest() {
+    platform::installInterface(engine);
+    platform::installAnimation(engine);
+    platform::installPackages(engine);
+    installWidgets(engine);
+    scene = &open("lesson");
+  }
+
+  platform::SceneObject& object(const std::string& name) { return scene->createObject(name); }
+
+  // Calls a registered operation by name, as a button binding would.
+  void call(platform::Component& target, const std::string& operation,
+            const platform::Value& argument = platform::Value()) {
+    const platform::TypeInfo* type = engine.registry().typeOf(target);
+    ASSERT_NE(type, nullptr);
+    const platform::OperationInfo* op = type->operation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    ASSERT_TRUE(op->invoke(target, argument)) << operation;
+  }
+
+  platform::Scene* scene = nullptr;
+};
+
+}  // namespace app::test
