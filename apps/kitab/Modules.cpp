@@ -2,8 +2,10 @@
 
 #include "app/ar/ArLessons.h"
 #include "app/camera/Cameras.h"
+#include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
 #include "app/sound/Sound.h"
+#include "app/widgets/Widgets.h"
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/ar/InstallTracking.h"
@@ -40,6 +42,8 @@ void installModules(platform::Engine& engine) {
   app::installArLessons(engine);
   app::installSound(engine);
   app::installCameras(engine);
+  app::installWidgets(engine);
+  app::installMessaging(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {
