@@ -20,6 +20,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/InstallInterface.h"
+#include "tests/platform/data/ContentFolderFixture.h"
 
 namespace platform::test {
 
@@ -30,29 +31,13 @@ struct ExpectedFault {
   std::string message;
 };
 
-class AssetsTest : public ::testing::Test {
+class AssetsTest : public ContentFolderTest {
  protected:
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("kitab-assets-" + std::to_string(::getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  Engine engine;
-  LogCapture capture{engine.log()};
-  AssetDatabase assets{ContentRoot(root), engine.registry()};
-  ContentSource source{ContentRoot(root), engine.registry(), assets, engine.log()};
-
-  AssetsTest() {
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "scenes");
+  AssetsTest() : ContentFolderTest("assets") {
     installInterface(engine);
     installAudio(engine);
     installAnimation(engine);
     installAssetKinds(engine, assets);
-  }
-  ~AssetsTest() override { std::filesystem::remove_all(root); }
-
-  void write(const std::string& relative, const std::string& text) {
-    std::filesystem::create_directories((root / relative).parent_path());
-    std::ofstream(root / relative, std::ios::binary) << text;
   }
 
   // Loads an asset as a scene would ask for it; `faults` collects what went wrong.

@@ -19,6 +19,7 @@
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
 #include "platform/runtime/Engine.h"
+#include "tests/platform/data/ContentFolderFixture.h"
 
 namespace platform {
 enum class Mood { Calm, Curious, Excited };
@@ -110,28 +111,12 @@ class Everything : public Component {
   }
 };
 
-class DataTest : public ::testing::Test {
+class DataTest : public ContentFolderTest {
  protected:
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("kitab-data-" + std::to_string(::getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  Engine engine;
-  LogCapture capture{engine.log()};
-  AssetDatabase assets{ContentRoot(root), engine.registry()};
-  ContentSource source{ContentRoot(root), engine.registry(), assets, engine.log()};
-
-  DataTest() {
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "scenes");
+  DataTest() : ContentFolderTest("data") {
     engine.registry().add<Palette>();
     engine.registry().add<Target>();
     engine.registry().add<Everything>();
-  }
-  ~DataTest() override { std::filesystem::remove_all(root); }
-
-  void write(const std::string& relative, const std::string& text) {
-    std::filesystem::create_directories((root / relative).parent_path());
-    std::ofstream(root / relative) << text;
   }
 
   // Builds scenes/<name>.json into a fresh scene; returns the faults' texts.
