@@ -10,6 +10,7 @@
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/Modules.h"
 #include "apps/kitab/TourActions.h"
+#include "apps/kitab/TourExpectations.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
@@ -158,6 +159,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     }
     player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
     addTourActions(*player);
+    addTourExpectations(*player);
     player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });
   }
 

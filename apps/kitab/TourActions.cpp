@@ -11,6 +11,7 @@
 #include "platform/tour/TourPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 
 namespace kitab {
 
@@ -229,6 +230,22 @@ void addTourActions(platform::TourPlayer& player) {
     p.engine().scenes().loadScene(
         std::string_view(step["scene"].get<std::string>()),
         mode == "single" ? platform::LoadSceneMode::Single : platform::LoadSceneMode::Additive);
+    return Status::ok();
+  });
+  // {"do": "slider", "target": path, "value": 0.5}: the pupil sets the slider to that value.
+  player.addAction("slider", [](const json& step, platform::TourPlayer& p) {
+    if (!step.contains("target") || !step["target"].is_string())
+      return Status::fail("expects \"target\": the path of a slider");
+    if (!step.contains("value") || !step["value"].is_number())
+      return Status::fail("\"value\" expects a number");
+    const std::string path = step["target"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("there is no control '" + path + "'");
+    auto* slider = o->getComponent<platform::Slider>();
+    if (slider == nullptr) return Status::fail("'" + path + "' has no slider");
+    if (!o->activeInHierarchy() || !slider->interactable)
+      return Status::fail("the slider '" + path + "' cannot be moved");
+    slider->setValue(step["value"].get<float>());
     return Status::ok();
   });
   // {"do": "pause", "paused": true}; {"do": "quit"}

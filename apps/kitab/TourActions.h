@@ -1,5 +1,5 @@
 // The inputs a tour can give: clicks and drags on controls named by their path, touches,
-// keys, the mouse, accelerometer readings, push messages and tokens, and quitting.
+// keys, the mouse, sliders, accelerometer readings, push messages and tokens, and quitting.
 #pragma once
 
 namespace platform {

@@ -103,6 +103,10 @@ void TourPlayer::addAction(std::string name, Action action) {
   actions_[std::move(name)] = std::move(action);
 }
 
+void TourPlayer::addExpectation(std::string key, Expectation expectation) {
+  expectations_[std::move(key)] = std::move(expectation);
+}
+
 bool TourPlayer::hasAction(std::string_view name) const {
   return actions_.find(name) != actions_.end();
 }
@@ -320,8 +324,12 @@ Status TourPlayer::check(const nlohmann::json& e) {
     return Status::fail(std::string("expected the application to be ") +
                         (wanted ? "running" : "ended"));
   }
-  return Status::fail(
-      "unknown expectation (log, active, enabled, field, scene, activeScene, setting, running)");
+  for (const auto& [key, expectation] : expectations_) {
+    if (e.contains(key)) return expectation(e, *this);
+  }
+  std::string known = "log, active, enabled, field, scene, activeScene, setting, running";
+  for (const auto& entry : expectations_) known += ", " + entry.first;
+  return Status::fail("unknown expectation (" + known + ")");
 }
 
 }  // namespace platform

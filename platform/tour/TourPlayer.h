@@ -30,6 +30,11 @@ class TourPlayer {
   void addAction(std::string name, Action action);
   bool hasAction(std::string_view name) const;
 
+  // Checks one expectation; an expectation whose object has member `key` goes to the check
+  // registered under that key ({"parameter": ...} to the "parameter" check).
+  using Expectation = std::function<Status(const nlohmann::json& expectation, TourPlayer& player)>;
+  void addExpectation(std::string key, Expectation expectation);
+
   // Performs the steps due before the next frame. False once the tour has failed.
   bool beforeFrame();
   // The application has ended: the steps left are checked now (expectations about what the
@@ -63,6 +68,7 @@ class TourPlayer {
   Engine& engine_;
   Tour tour_;
   std::map<std::string, Action, std::less<>> actions_;
+  std::map<std::string, Expectation, std::less<>> expectations_;
   LogCapture capture_;
   struct Later {
     std::uint64_t frame;

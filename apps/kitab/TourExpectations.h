@@ -1,0 +1,14 @@
+// The expectations a tour can state beyond the player's own: animation-controller parameters
+// and speed, audio sources playing or muted. Each kind is registered under the key that
+// starts its object ({"animator": ...}, {"audio": ...}).
+#pragma once
+
+namespace platform {
+class TourPlayer;
+}
+
+namespace kitab {
+
+void addTourExpectations(platform::TourPlayer& player);
+
+}  // namespace kitab
