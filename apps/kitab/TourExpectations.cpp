@@ -7,6 +7,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/registry/Registry.h"
+#include "platform/core/registry/Value.h"
+#include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
 
 namespace kitab {
@@ -175,6 +178,75 @@ void addTourExpectations(platform::TourPlayer& player) {
     if (actual == wanted) return Status::ok();
     return Status::fail("expected the animator of '" + e["animatorState"].get<std::string>() +
                         "' to play \"" + wanted + "\", but it plays \"" + actual + "\"");
+  });
+
+  // {"referenced": path, "component": "CamController", "via": "MobileCamera", "name": "Moving",
+  //  "equals": true}: a field of the object (often a settings asset) that a component's
+  // reference field points to; "equals" is a bool, a number or a string.
+  player.addExpectation("referenced", [](const json& e, platform::TourPlayer& p) {
+    if (!e["referenced"].is_string() || !e.contains("component") || !e["component"].is_string() ||
+        !e.contains("via") || !e["via"].is_string() || !e.contains("name") ||
+        !e["name"].is_string() || !e.contains("equals")) {
+      return Status::fail(
+          "a \"referenced\" expectation names the object path, its \"component\", the reference "
+          "field it goes \"via\", the \"name\" of the field there and what it \"equals\"");
+    }
+    const std::string path = e["referenced"].get<std::string>();
+    const std::string typeName = e["component"].get<std::string>();
+    const std::string via = e["via"].get<std::string>();
+    const std::string name = e["name"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    const platform::Registry& registry = p.engine().registry();
+    const platform::Component* component = nullptr;
+    for (const auto& c : o->components()) {
+      const platform::TypeInfo* t = registry.typeOf(*c);
+      if (t != nullptr && t->name == typeName) {
+        component = c.get();
+        break;
+      }
+    }
+    if (component == nullptr)
+      return Status::fail("'" + path + "' has no component '" + typeName + "'");
+    const platform::FieldInfo* reference = registry.typeOf(*component)->field(via);
+    if (reference == nullptr) return Status::fail("'" + typeName + "' has no field '" + via + "'");
+    const platform::Value held = reference->get(*component);
+    const auto* target = held.get<platform::Ref<platform::Object>>();
+    if (target == nullptr || !*target)
+      return Status::fail(typeName + "." + via + " of '" + path + "' refers to nothing");
+    const platform::TypeInfo* targetType = registry.typeOf(**target);
+    const platform::FieldInfo* field = targetType != nullptr ? targetType->field(name) : nullptr;
+    if (field == nullptr)
+      return Status::fail("what " + typeName + "." + via + " refers to has no field '" + name +
+                          "'");
+    const platform::Value actual = field->get(**target);
+    const json& wanted = e["equals"];
+    const std::string what = typeName + "." + via + "." + name + " of '" + path + "'";
+    if (wanted.is_boolean()) {
+      const bool* b = actual.get<bool>();
+      if (b != nullptr && *b == wanted.get<bool>()) return Status::ok();
+      return Status::fail("expected " + what + " to be " + (wanted.get<bool>() ? "true" : "false") +
+                          ", but it is " +
+                          (b == nullptr ? "not a bool"
+                           : *b         ? "true"
+                                        : "false"));
+    }
+    if (wanted.is_number()) {
+      const float* f = actual.get<float>();
+      const int* i = actual.get<int>();
+      const float value = f != nullptr ? *f : i != nullptr ? static_cast<float>(*i) : NAN;
+      if (near(value, wanted.get<float>())) return Status::ok();
+      return Status::fail("expected " + what + " to be " + shown(wanted.get<float>()) +
+                          ", but it is " + shown(value));
+    }
+    if (wanted.is_string()) {
+      const std::string* text = actual.get<std::string>();
+      if (text != nullptr && *text == wanted.get<std::string>()) return Status::ok();
+      return Status::fail("expected " + what + " to be \"" + wanted.get<std::string>() +
+                          "\", but it is " +
+                          (text == nullptr ? "not a text" : "\"" + *text + "\""));
+    }
+    return Status::fail("\"equals\" expects a bool, a number or a string");
   });
 
   // {"logCount": "text of a line", "equals": 2}: how many times that exact line was logged.
