@@ -248,6 +248,18 @@ void addTourActions(platform::TourPlayer& player) {
     slider->setValue(step["value"].get<float>());
     return Status::ok();
   });
+  // {"do": "device", "type": "Handheld"|"Desktop"|"Console"|"Unknown"}: the device type the
+  // platform reports from now on (a run starts as a desktop).
+  player.addAction("device", [](const json& step, platform::TourPlayer& p) {
+    const std::string type = step.value("type", "");
+    const auto& names = platform::EnumNames<platform::DeviceType>::names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] != type) continue;
+      p.engine().application().setDeviceType(static_cast<platform::DeviceType>(i));
+      return Status::ok();
+    }
+    return Status::fail("\"type\" is Handheld, Desktop, Console or Unknown");
+  });
   // {"do": "pause", "paused": true}; {"do": "quit"}
   player.addAction("pause", [](const json& step, platform::TourPlayer& p) {
     p.engine().application().setPaused(step.value("paused", true));

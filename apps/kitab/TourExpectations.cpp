@@ -6,6 +6,10 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/registry/Registry.h"
+#include "platform/core/registry/Value.h"
+#include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
 
 namespace kitab {
@@ -37,6 +41,19 @@ bool near(float a, float b) {
 }
 
 std::string shown(float v) { return std::to_string(v); }
+
+bool readVec3(const json& v, platform::Vec3& out) {
+  if (!v.is_array() || v.size() != 3) return false;
+  for (const auto& c : v) {
+    if (!c.is_number()) return false;
+  }
+  out = platform::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+  return true;
+}
+
+std::string shown(platform::Vec3 v) {
+  return "[" + shown(v.x) + ", " + shown(v.y) + ", " + shown(v.z) + "]";
+}
 
 }  // namespace
 
@@ -97,6 +114,152 @@ void addTourExpectations(platform::TourPlayer& player) {
                           (source->mute() ? "muted" : "not muted"));
     }
     return Status::fail("an \"audio\" expectation states \"playing\" or \"muted\"");
+  });
+
+  // {"pose": path, "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y,
+  //  z] (local), "local": false, "tolerance": 0.001 (world units), "degrees": 0.01}: where an
+  // object stands and how it is turned, in the world unless "local", and its own scale; any
+  // of the three may be left out.
+  player.addExpectation("pose", [](const json& e, platform::TourPlayer& p) {
+    if (!e["pose"].is_string()) return Status::fail("\"pose\" expects an object path");
+    const std::string path = e["pose"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    if (!e.contains("position") && !e.contains("rotation") && !e.contains("scale")) {
+      return Status::fail(
+          "a \"pose\" expectation states a \"position\", a \"rotation\" or a \"scale\"");
+    }
+    const bool local = e.value("local", false);
+    const float tolerance = e.value("tolerance", 1e-3f);
+    const float degrees = e.value("degrees", 1e-2f);
+    const platform::Transform& t = o->transform();
+    const std::string where = local ? " locally" : "";
+    if (e.contains("position")) {
+      platform::Vec3 wanted;
+      if (!readVec3(e["position"], wanted)) return Status::fail("\"position\" expects [x, y, z]");
+      const platform::Vec3 actual = local ? t.localPosition() : t.position();
+      if (glm::length(actual - wanted) > tolerance) {
+        return Status::fail("expected '" + path + "' to stand" + where + " at " + shown(wanted) +
+                            ", but it stands at " + shown(actual));
+      }
+    }
+    if (e.contains("rotation")) {
+      platform::Vec3 wanted;
+      if (!readVec3(e["rotation"], wanted))
+        return Status::fail("\"rotation\" expects Euler angles [x, y, z] in degrees");
+      const platform::Quat actual = local ? t.localRotation() : t.rotation();
+      const float off = platform::angleBetween(actual, platform::fromEuler(wanted));
+      if (off > degrees) {
+        return Status::fail("expected '" + path + "' to be turned" + where + " by " +
+                            shown(wanted) + ", but it is turned by " +
+                            shown(platform::toEuler(actual)) + " (" + shown(off) + " degrees off)");
+      }
+    }
+    if (e.contains("scale")) {
+      platform::Vec3 wanted;
+      if (!readVec3(e["scale"], wanted)) return Status::fail("\"scale\" expects [x, y, z]");
+      const platform::Vec3 actual = t.localScale();
+      if (glm::length(actual - wanted) > tolerance) {
+        return Status::fail("expected '" + path + "' to be scaled by " + shown(wanted) +
+                            ", but it is scaled by " + shown(actual));
+      }
+    }
+    return Status::ok();
+  });
+
+  // {"animatorState": path, "equals": "Rating3_f1"}: the state the animator is playing.
+  player.addExpectation("animatorState", [](const json& e, platform::TourPlayer& p) {
+    platform::Animator* animator = nullptr;
+    if (Status s = componentAt(e, "animatorState", p, animator); !s) return s;
+    if (!e.contains("equals") || !e["equals"].is_string())
+      return Status::fail("\"equals\" expects the name of a state");
+    const std::string wanted = e["equals"].get<std::string>();
+    const std::string actual(animator->currentStateName());
+    if (actual == wanted) return Status::ok();
+    return Status::fail("expected the animator of '" + e["animatorState"].get<std::string>() +
+                        "' to play \"" + wanted + "\", but it plays \"" + actual + "\"");
+  });
+
+  // {"referenced": path, "component": "CamController", "via": "MobileCamera", "name": "Moving",
+  //  "equals": true}: a field of the object (often a settings asset) that a component's
+  // reference field points to; "equals" is a bool, a number or a string.
+  player.addExpectation("referenced", [](const json& e, platform::TourPlayer& p) {
+    if (!e["referenced"].is_string() || !e.contains("component") || !e["component"].is_string() ||
+        !e.contains("via") || !e["via"].is_string() || !e.contains("name") ||
+        !e["name"].is_string() || !e.contains("equals")) {
+      return Status::fail(
+          "a \"referenced\" expectation names the object path, its \"component\", the reference "
+          "field it goes \"via\", the \"name\" of the field there and what it \"equals\"");
+    }
+    const std::string path = e["referenced"].get<std::string>();
+    const std::string typeName = e["component"].get<std::string>();
+    const std::string via = e["via"].get<std::string>();
+    const std::string name = e["name"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    const platform::Registry& registry = p.engine().registry();
+    const platform::Component* component = nullptr;
+    for (const auto& c : o->components()) {
+      const platform::TypeInfo* t = registry.typeOf(*c);
+      if (t != nullptr && t->name == typeName) {
+        component = c.get();
+        break;
+      }
+    }
+    if (component == nullptr)
+      return Status::fail("'" + path + "' has no component '" + typeName + "'");
+    const platform::FieldInfo* reference = registry.typeOf(*component)->field(via);
+    if (reference == nullptr) return Status::fail("'" + typeName + "' has no field '" + via + "'");
+    const platform::Value held = reference->get(*component);
+    const auto* target = held.get<platform::Ref<platform::Object>>();
+    if (target == nullptr || !*target)
+      return Status::fail(typeName + "." + via + " of '" + path + "' refers to nothing");
+    const platform::TypeInfo* targetType = registry.typeOf(**target);
+    const platform::FieldInfo* field = targetType != nullptr ? targetType->field(name) : nullptr;
+    if (field == nullptr)
+      return Status::fail("what " + typeName + "." + via + " refers to has no field '" + name +
+                          "'");
+    const platform::Value actual = field->get(**target);
+    const json& wanted = e["equals"];
+    const std::string what = typeName + "." + via + "." + name + " of '" + path + "'";
+    if (wanted.is_boolean()) {
+      const bool* b = actual.get<bool>();
+      if (b != nullptr && *b == wanted.get<bool>()) return Status::ok();
+      return Status::fail("expected " + what + " to be " + (wanted.get<bool>() ? "true" : "false") +
+                          ", but it is " +
+                          (b == nullptr ? "not a bool"
+                           : *b         ? "true"
+                                        : "false"));
+    }
+    if (wanted.is_number()) {
+      const float* f = actual.get<float>();
+      const int* i = actual.get<int>();
+      const float value = f != nullptr ? *f : i != nullptr ? static_cast<float>(*i) : NAN;
+      if (near(value, wanted.get<float>())) return Status::ok();
+      return Status::fail("expected " + what + " to be " + shown(wanted.get<float>()) +
+                          ", but it is " + shown(value));
+    }
+    if (wanted.is_string()) {
+      const std::string* text = actual.get<std::string>();
+      if (text != nullptr && *text == wanted.get<std::string>()) return Status::ok();
+      return Status::fail("expected " + what + " to be \"" + wanted.get<std::string>() +
+                          "\", but it is " +
+                          (text == nullptr ? "not a text" : "\"" + *text + "\""));
+    }
+    return Status::fail("\"equals\" expects a bool, a number or a string");
+  });
+
+  // {"logCount": "text of a line", "equals": 2}: how many times that exact line was logged.
+  player.addExpectation("logCount", [](const json& e, platform::TourPlayer& p) {
+    if (!e["logCount"].is_string()) return Status::fail("\"logCount\" expects the text of a line");
+    if (!e.contains("equals") || !e["equals"].is_number_unsigned())
+      return Status::fail("\"equals\" expects a count");
+    const std::string text = e["logCount"].get<std::string>();
+    const std::size_t wanted = e["equals"].get<std::size_t>();
+    const std::size_t actual = p.log().count(text);
+    if (actual == wanted) return Status::ok();
+    return Status::fail("expected the log line '" + text + "' " + std::to_string(wanted) +
+                        " time(s), but it appeared " + std::to_string(actual) + " time(s)");
   });
 }
 
