@@ -27,17 +27,26 @@ void ScrollView::describe(TypeBuilder<ScrollView>& t) {
       [](ScrollView& s, float v) { s.setVerticalNormalizedPosition(v); });
 }
 
+namespace {
+
+// A bar's value and a view's position are the same number unless the bar runs the other way.
+float onBar(const Scrollbar& bar, float position) {
+  return bar.reversed() ? 1.0f - position : position;
+}
+
+}  // namespace
+
 void ScrollView::setHorizontalNormalizedPosition(float v) {
   if (std::isnan(v)) return;
   position_.x = std::clamp(v, 0.0f, 1.0f);
-  if (horizontalScrollbar) horizontalScrollbar->setValue(position_.x);
+  if (horizontalScrollbar) horizontalScrollbar->setValue(onBar(*horizontalScrollbar, position_.x));
   placeContent();
 }
 
 void ScrollView::setVerticalNormalizedPosition(float v) {
   if (std::isnan(v)) return;
   position_.y = std::clamp(v, 0.0f, 1.0f);
-  if (verticalScrollbar) verticalScrollbar->setValue(position_.y);
+  if (verticalScrollbar) verticalScrollbar->setValue(onBar(*verticalScrollbar, position_.y));
   placeContent();
 }
 
@@ -51,6 +60,7 @@ void ScrollView::placeContent() {
   // Before start the scene may still be placing the content; start takes it from there.
   if (!started_ || !content) return;
   const Vec2 s = spare();
+  placedSpare_ = s;
   content->setAnchoredPosition(contentBase_ + Vec2(-position_.x * s.x, (1.0f - position_.y) * s.y));
 }
 
@@ -59,6 +69,10 @@ void ScrollView::start() {
   started_ = true;
   // Code that builds a view after enabling it sets the bars late: bind again.
   bindBars();
+}
+
+void ScrollView::lateUpdate() {
+  if (started_ && content && spare() != placedSpare_) placeContent();
 }
 
 void ScrollView::onEnable() {
@@ -71,15 +85,19 @@ void ScrollView::bindBars() {
   Ref<ScrollView> self(this);
   if (horizontalScrollbar) {
     horizontalListener_ = horizontalScrollbar->onValueChanged.addListener([self](float v) {
-      if (self && v != self->position_.x) self->setHorizontalNormalizedPosition(v);
+      if (!self) return;
+      const float p = onBar(*self->horizontalScrollbar, v);
+      if (p != self->position_.x) self->setHorizontalNormalizedPosition(p);
     });
-    position_.x = horizontalScrollbar->value();
+    position_.x = onBar(*horizontalScrollbar, horizontalScrollbar->value());
   }
   if (verticalScrollbar) {
     verticalListener_ = verticalScrollbar->onValueChanged.addListener([self](float v) {
-      if (self && v != self->position_.y) self->setVerticalNormalizedPosition(v);
+      if (!self) return;
+      const float p = onBar(*self->verticalScrollbar, v);
+      if (p != self->position_.y) self->setVerticalNormalizedPosition(p);
     });
-    position_.y = verticalScrollbar->value();
+    position_.y = onBar(*verticalScrollbar, verticalScrollbar->value());
   }
   placeContent();
 }

@@ -5,7 +5,9 @@
 // is than the viewport. Dragging moves the content with the pointer; bound scroll bars
 // show the positions and, while the view is enabled, setting a bar scrolls the view (bars
 // are bound when the view is enabled and when it starts).
-// A disabled view does not scroll by pointer or bar. Owned by its scene object.
+// A disabled view does not scroll by pointer or bar. When the content changes size (a list
+// that grows with its items) the view places it again in its late per-frame pass, keeping
+// the positions. Owned by its scene object.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -38,6 +40,7 @@ class ScrollView : public Component, public BeginDragHandler, public DragHandler
   void start() override;
   void onEnable() override;
   void onDisable() override;
+  void lateUpdate() override;
   void onBeginDrag(const PointerEvent& e) override;
   void onDrag(const PointerEvent& e) override;
 
@@ -49,6 +52,7 @@ class ScrollView : public Component, public BeginDragHandler, public DragHandler
 
   Vec2 position_{0.0f, 1.0f};
   Vec2 contentBase_{0.0f};
+  Vec2 placedSpare_{0.0f};
   bool started_ = false;
   SceneEvent<float>::Listener horizontalListener_;
   SceneEvent<float>::Listener verticalListener_;

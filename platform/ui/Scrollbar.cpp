@@ -10,6 +10,7 @@ namespace platform {
 void Scrollbar::describe(TypeBuilder<Scrollbar>& t) {
   t.name("Scrollbar");
   t.field("interactable", &Scrollbar::interactable);
+  t.field("direction", &Scrollbar::direction);
   t.property<float>(
       "value", [](const Scrollbar& s) { return s.value(); },
       [](Scrollbar& s, float v) { s.setValue(v); });

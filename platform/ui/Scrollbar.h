@@ -1,11 +1,25 @@
 // Scrollbar: a scroll position from 0 to 1 (clamped), raising onValueChanged whenever it
-// changes. A scroll view bound to it follows its value. Owned by its scene object.
+// changes. A scroll view bound to it follows its value; `direction` says which end 0 is
+// (a list read from the top uses TopToBottom, so 0 shows its first item). Owned by its
+// scene object.
 #pragma once
+
+#include <array>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/core/registry/ValueCodec.h"
 
 namespace platform {
+
+enum class ScrollbarDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+template <>
+struct EnumNames<ScrollbarDirection> {
+  static constexpr std::array<std::string_view, 4> names{"LeftToRight", "RightToLeft",
+                                                         "BottomToTop", "TopToBottom"};
+};
 
 template <class T>
 class TypeBuilder;
@@ -15,7 +29,14 @@ class Scrollbar : public Component {
   static void describe(TypeBuilder<Scrollbar>& t);
 
   bool interactable = true;
+  ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
   SceneEvent<float> onValueChanged;
+
+  // True when 0 stands at the right or top end, against a scroll view's own positions.
+  bool reversed() const {
+    return direction == ScrollbarDirection::RightToLeft ||
+           direction == ScrollbarDirection::TopToBottom;
+  }
 
   float value() const { return value_; }
   // Clamped to 0..1; a value that is not a number is refused.

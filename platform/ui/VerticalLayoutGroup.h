@@ -2,6 +2,8 @@
 // from the top of its own rectangle down, in child order, `spacing` pixels apart and
 // `padding` pixels inside its edges, each centred across. Arranged once per frame in the
 // late per-frame pass, so code that moves the children should disable the group first.
+// With `fitHeight` the group first sets its rectangle's height to what the children need
+// (a list in a scroll view then scrolls to its last item however many there are).
 // Owned by its scene object.
 #pragma once
 
@@ -18,6 +20,7 @@ class VerticalLayoutGroup : public Component {
 
   float spacing = 0.0f;
   float padding = 0.0f;
+  bool fitHeight = false;
 
   void arrange();
   void lateUpdate() override { arrange(); }

@@ -81,5 +81,24 @@ TEST_F(ControlsTest, AVerticalLayoutStacksActiveChildrenFromTheTop) {
   EXPECT_EQ(a.transform().localPosition().x, 347);
 }
 
+TEST_F(ControlsTest, AFittingLayoutTakesTheHeightOfItsChildren) {
+  SceneObject& list = element(canvas("Canvas"), "list", {0, 0}, {200, 30});
+  list.getComponent<RectTransform>()->pivot = {0.5f, 1};
+  VerticalLayoutGroup& layout = list.addComponent<VerticalLayoutGroup>();
+  layout.spacing = 10;
+  layout.padding = 5;
+  layout.fitHeight = true;
+  SceneObject& a = element(list, "a", {0, 0}, {100, 50});
+  SceneObject& b = element(list, "b", {0, 0}, {100, 40});
+  b.transform().setLocalScale({0.5f, 0.5f, 1});
+  element(list, "hidden", {0, 0}, {100, 500}).setActive(false);
+  frames(1);
+  EXPECT_FLOAT_EQ(list.getComponent<RectTransform>()->size.y, 5 + 50 + 10 + 20 + 5);
+  EXPECT_EQ(a.getComponent<RectTransform>()->anchoredPosition(), Vec2(0, -30));  // top stays put
+  b.setActive(false);
+  frames(1);
+  EXPECT_FLOAT_EQ(list.getComponent<RectTransform>()->size.y, 60);
+}
+
 }  // namespace
 }  // namespace platform::test

@@ -2,6 +2,7 @@
 #include "UiFixture.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace platform::test {
 namespace {
@@ -126,6 +127,42 @@ TEST_F(ScrollTest, TheBarAndDraggingScrollTheContent) {
   EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 0.75f);
   scroll.setVerticalNormalizedPosition(3);
   EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);
+}
+
+// A list read from the top: bar value 0 shows the first item, and the view keeps showing
+// the same end when the list grows.
+TEST_F(ScrollTest, ATopToBottomBarStartsAtTheTopAndFollowsAGrowingList) {
+  SceneObject& root = canvas("Canvas");
+  SceneObject& view = element(root, "view", {200, 200}, {100, 100});
+  SceneObject& list = element(view, "list", {0, 0}, {100, 100});
+  list.getComponent<RectTransform>()->pivot = {0.5f, 1};
+  list.transform().setLocalPosition({0, 50, 0});  // top edges lined up
+  VerticalLayoutGroup& layout = list.addComponent<VerticalLayoutGroup>();
+  layout.fitHeight = true;
+  for (const char* name : {"a", "b", "c"}) element(list, name, {0, 0}, {100, 100});
+  Scrollbar& bar = lesson().createObject("bar").addComponent<Scrollbar>();
+  bar.direction = ScrollbarDirection::TopToBottom;
+  ScrollView& scroll = view.addComponent<ScrollView>();
+  scroll.content = list.getComponent<RectTransform>();
+  scroll.verticalScrollbar = bar;
+  scroll.horizontal = false;
+  frames(2);
+
+  EXPECT_FLOAT_EQ(list.getComponent<RectTransform>()->size.y, 300);
+  EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1);  // the top
+  EXPECT_FLOAT_EQ(list.transform().localPosition().y, 50);
+
+  bar.setValue(1);  // the last item
+  EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0);
+  EXPECT_FLOAT_EQ(list.transform().localPosition().y, 250);
+
+  element(list, "d", {0, 0}, {100, 100});
+  frames(2);
+  EXPECT_FLOAT_EQ(list.getComponent<RectTransform>()->size.y, 400);
+  EXPECT_FLOAT_EQ(list.transform().localPosition().y, 350);  // still at the bottom end
+
+  scroll.setVerticalNormalizedPosition(0.25f);
+  EXPECT_FLOAT_EQ(bar.value(), 0.75f);
 }
 
 }  // namespace
