@@ -66,7 +66,8 @@ platform::Routine ARManager::LoadLevel(std::string levelName) {
   const platform::SceneHandle left = keepRigAcrossLoads();
   // A level whose data is broken fails when it would replace the open scenes: the routine
   // goes on as for a refused load instead of waiting for good.
-  // Named, not a temporary of the co_await: the compiler mishandles lambdas destroyed there.
+  // Named and holding a plain pointer: a shared pointer captured in a temporary of the
+  // co_await was released twice by the compiler.
   const platform::AsyncOperation* op = load.get();
   platform::WaitUntil arrived{[op] { return op->isDone() || op->failed(); }};
   co_await std::move(arrived);
