@@ -55,16 +55,23 @@ void ARManager::onTrackingFound() {
 }
 
 platform::Routine ARManager::LoadLevel(std::string levelName) {
-  platform::Engine* engine = platform::Engine::of(*this);
-  requestedLevel_ = levelName;
-  keepRigAcrossLoads();
-  platform::AsyncOperationPtr load = engine->scenes().loadSceneAsync(levelName);
+  platform::SceneManager& scenes = platform::Engine::of(*this)->scenes();
+  platform::AsyncOperationPtr load = scenes.loadSceneAsync(levelName);
   if (load->failed()) {
-    // A refused load never completes; the engine has logged it.
+    // A refused load never completes; the engine has logged it. The rig stays where it is.
     co_await platform::NextFrame{};
-  } else {
-    co_await *load;
+    flags().working = false;
+    co_return;
   }
+  const platform::SceneHandle left = keepRigAcrossLoads();
+  // A level whose data is broken fails when it would replace the open scenes: the routine
+  // goes on as for a refused load instead of waiting for good.
+  // Named and holding a plain pointer: a shared pointer captured in a temporary of the
+  // co_await was released twice by the compiler.
+  const platform::AsyncOperation* op = load.get();
+  platform::WaitUntil arrived{[op] { return op->isDone() || op->failed(); }};
+  co_await std::move(arrived);
+  if (load->failed()) returnRigTo(left);
   flags().working = false;
 }
 
@@ -95,19 +102,43 @@ void ARManager::onApplicationPause(bool pauseState) {
   flags().appIsPaused = pauseState;
 }
 
-void ARManager::keepRigAcrossLoads() {
+platform::SceneObject& ARManager::rigRoot() const {
+  platform::SceneObject* root = &sceneObject();
+  while (root->parent() != nullptr) root = root->parent();
+  return *root;
+}
+
+platform::SceneHandle ARManager::keepRigAcrossLoads() {
   platform::SceneManager& scenes = platform::Engine::of(*this)->scenes();
+  const platform::SceneHandle left = platform::SceneManager::handleOf(scene());
   if (&scene() != scenes.persistentScene()) scenes.keepAcrossLoads(sceneObject());
-  if (rigKept_) return;
-  rigKept_ = true;
-  scenes.sceneLoaded.subscribe(*this, "OnSceneLoaded",
-                               [this](platform::SceneHandle loaded, platform::LoadSceneMode mode) {
-                                 onSceneLoaded(loaded, mode);
-                               });
+  if (!rigKept_) {
+    rigKept_ = true;
+    scenes.sceneLoaded.subscribe(
+        *this, "OnSceneLoaded", [this](platform::SceneHandle loaded, platform::LoadSceneMode mode) {
+          onSceneLoaded(loaded, mode);
+        });
+  }
+  return left;
+}
+
+void ARManager::returnRigTo(const platform::SceneHandle& home) {
+  platform::SceneManager& scenes = platform::Engine::of(*this)->scenes();
+  platform::Scene* original = scenes.find(home);
+  if (original == nullptr || &scene() != scenes.persistentScene()) return;
+  original->adopt(rigRoot());
+}
+
+bool ARManager::isLevelOfRig(const std::string& sceneName) const {
+  for (const ARManager* handler : rigRoot().getComponentsInChildren<ARManager>(true)) {
+    if (handler->targetName() == sceneName) return true;
+  }
+  return false;
 }
 
 void ARManager::onSceneLoaded(const platform::SceneHandle& loaded, platform::LoadSceneMode mode) {
-  if (mode != platform::LoadSceneMode::Single || loaded.name == requestedLevel_) return;
+  // Any target of the rig may have loaded this level, not only this handler's own.
+  if (mode != platform::LoadSceneMode::Single || isLevelOfRig(loaded.name)) return;
   // Another scene replaced the level: nothing is loaded any more, and the rig's lesson is over.
   ArLevelFlags& f = flags();
   f.loaded = false;
@@ -115,9 +146,8 @@ void ARManager::onSceneLoaded(const platform::SceneHandle& loaded, platform::Loa
   f.lostQueued = false;
   rigKept_ = false;
   platform::Engine::of(*this)->scenes().sceneLoaded.unsubscribe(*this, "OnSceneLoaded");
-  platform::SceneObject* root = &sceneObject();
-  while (root->parent() != nullptr) root = root->parent();
-  root->scene().destroy(*root);
+  platform::SceneObject& root = rigRoot();
+  root.scene().destroy(root);
 }
 
 }  // namespace app

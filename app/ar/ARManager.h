@@ -5,11 +5,12 @@
 //
 // A level loads in single mode and replaces every open scene, the one holding this handler
 // included. So that the handler keeps hearing its target, it keeps the root of its own object
-// (the AR rig: camera, targets, the lesson's controls) across loads before it asks for the
-// level. When any other scene later replaces everything in single mode (going back to the
-// hub), the level has gone with it: the handler clears the flags and lets its rig go, so the
-// menu comes back clean and the next lesson can load levels again.
-// Owned by its scene object; main thread only.
+// (the AR rig: camera, targets, the lesson's controls and its Home button) across loads once
+// the level is on its way; a level that fails to load hands the rig back to the scene it
+// left. When a scene that is none of the rig's levels later replaces everything in single
+// mode (Home bringing the hub back), the level has gone with it: the handler clears the
+// flags and lets its rig go, so the menu comes back clean and the next lesson can load
+// levels again. Owned by its scene object; main thread only.
 #pragma once
 
 #include <string>
@@ -52,10 +53,14 @@ class ARManager : public platform::TrackingHandler {
   ArLevelFlags& flags() const;
 
  private:
-  void keepRigAcrossLoads();
+  platform::SceneObject& rigRoot() const;
+  // Moves the rig to the persistent scene; returns the scene it left.
+  platform::SceneHandle keepRigAcrossLoads();
+  // After a level that failed to load: back to the scene it left, if that is still open.
+  void returnRigTo(const platform::SceneHandle& home);
+  bool isLevelOfRig(const std::string& sceneName) const;
   void onSceneLoaded(const platform::SceneHandle& scene, platform::LoadSceneMode mode);
 
-  std::string requestedLevel_;  // the level this handler's rig was kept for
   bool rigKept_ = false;
 };
 

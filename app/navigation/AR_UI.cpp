@@ -25,6 +25,16 @@ void AR_UI::HomeBtn() {
   platform::SceneManager& scenes = engine->scenes();
   const platform::Scene* active = scenes.activeScene();
   if (active == nullptr || active->buildIndex() == 0) return;
+  if (scenes.openScenes().size() == 1) {
+    // A level loaded in single mode has replaced the hub, so there is nothing to unload
+    // down to: going home brings the hub back in its place. Already on the hub, Home stays.
+    // A second press while the hub is on its way asks for nothing more.
+    const bool onItsWay = homeLoad_ && !homeLoad_->isDone() && !homeLoad_->failed();
+    if (active->buildIndex() != kHubBuildIndex && !onItsWay) {
+      homeLoad_ = scenes.loadSceneAsync(kHubBuildIndex, platform::LoadSceneMode::Single);
+    }
+    return;
+  }
   // By handle, not by build index: lesson scenes outside the build list all read −1, and
   // an index would pick whichever of them was opened first.
   (void)scenes.unloadSceneAsync(platform::SceneManager::handleOf(*active));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/ar/ARManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
@@ -40,7 +41,9 @@ bool near(float a, float b) {
   return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b));
 }
 
-std::string shown(float v) { return std::to_string(v); }
+std::string shown(float v) {
+  return std::to_string(v);
+}
 
 bool readVec3(const json& v, platform::Vec3& out) {
   if (!v.is_array() || v.size() != 3) return false;
@@ -260,6 +263,38 @@ void addTourExpectations(platform::TourPlayer& player) {
     if (actual == wanted) return Status::ok();
     return Status::fail("expected the log line '" + text + "' " + std::to_string(wanted) +
                         " time(s), but it appeared " + std::to_string(actual) + " time(s)");
+  });
+
+  // {"arFlags": {"loaded": true, "working": false, "lostQueued": false, "appIsPaused": false}}:
+  // the AR level loader's process-wide flags; only the flags named are checked.
+  player.addExpectation("arFlags", [](const json& e, platform::TourPlayer& p) {
+    const json& wanted = e["arFlags"];
+    if (!wanted.is_object() || wanted.empty()) {
+      return Status::fail("\"arFlags\" expects an object of flags and their values");
+    }
+    const app::ArLevelFlags& f = p.engine().state<app::ArLevelFlags>();
+    const std::pair<const char*, bool> flags[] = {{"appIsPaused", f.appIsPaused},
+                                                  {"loaded", f.loaded},
+                                                  {"working", f.working},
+                                                  {"lostQueued", f.lostQueued}};
+    for (const auto& [name, value] : wanted.items()) {
+      if (!value.is_boolean()) return Status::fail("\"" + name + "\" expects true or false");
+      bool known = false;
+      for (const auto& [flag, actual] : flags) {
+        if (name != flag) continue;
+        known = true;
+        if (actual != value.get<bool>()) {
+          return Status::fail("expected the AR flag \"" + name + "\" to be " +
+                              (value.get<bool>() ? "true" : "false") + ", but it is " +
+                              (actual ? "true" : "false"));
+        }
+      }
+      if (!known) {
+        return Status::fail("there is no AR flag \"" + name +
+                            "\" (appIsPaused, loaded, working, lostQueued)");
+      }
+    }
+    return Status::ok();
   });
 }
 

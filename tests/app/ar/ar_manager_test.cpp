@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(States, ArFlagTable, ::testing::ValuesIn(kFlagCases),
 
 TEST_F(ArTest, LoadCompletionClearsWorkingAndKeepsAQueuedLost) {
   openLesson();
+  int heartLoads = 0;
+  engine.scenes().sceneLoaded.subscribe(
+      [&](platform::SceneHandle s, platform::LoadSceneMode) { heartLoads += s.name == "Heart"; });
   script().find("Heart");
   engine.step();
   EXPECT_TRUE(flags().working);
@@ -135,6 +138,7 @@ TEST_F(ArTest, LoadCompletionClearsWorkingAndKeepsAQueuedLost) {
   script().find("Heart");
   script().lose("Heart");
   frames(2);
+  EXPECT_EQ(heartLoads, 1);  // found, lost during the load, found again: one load
   EXPECT_EQ(engine.scenes().findActiveObject("Heart"), nullptr);
   EXPECT_FALSE(flags().loaded);
   EXPECT_FALSE(flags().working);

@@ -45,6 +45,36 @@ TEST_F(ArUiTest, HomeUnloadsTheActiveSceneUnlessItIsTheIntro) {
   }
 }
 
+// With nothing left to unload down to (an AR level replaced the hub in single mode), Home
+// brings the hub back in the active scene's place; the intro and the hub itself stay.
+TEST_F(ArUiTest, HomeFromTheOnlyOpenSceneLoadsTheHubInItsPlace) {
+  struct Case {
+    const char* only;
+    bool hubLoaded;
+  };
+  const std::vector<Case> cases = {{"lesson", true}, {"intro", false}, {"hub", false}};
+  int hubLoads = 0;
+  engine.scenes().sceneLoaded.subscribe([&](SceneHandle s, LoadSceneMode mode) {
+    hubLoads += s.name == "hub" && mode == LoadSceneMode::Single ? 1 : 0;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.only);
+    Scene& only = open(c.only);
+    AR_UI& ui = only.createObject("UI").addComponent<AR_UI>();
+    hubLoads = 0;
+    ui.HomeBtn();
+    ui.HomeBtn();  // a second press while the hub comes asks for nothing more
+    frames(2);
+    EXPECT_EQ(hubLoads, c.hubLoaded ? 1 : 0);
+    EXPECT_EQ(engine.scenes().findByName(c.only) != nullptr,
+              !c.hubLoaded || c.only == std::string("hub"));
+    EXPECT_EQ(engine.scenes().openScenes().size(), 1u);
+    if (c.hubLoaded) {
+      EXPECT_EQ(engine.scenes().activeScene()->name(), "hub");
+    }
+  }
+}
+
 TEST_F(ArUiTest, QuittingDeletesTheIntroSetting) {
   Scene& lesson = open("lesson");
   AR_UI& ui = lesson.createObject("UI").addComponent<AR_UI>();

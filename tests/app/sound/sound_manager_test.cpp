@@ -309,5 +309,183 @@ TEST_F(SoundTest, ReplayFreezesOnlyTheControllersThatExistedAtStart) {
   EXPECT_FALSE(animator->enabled());
 }
 
+// The three layouts as the four toggle buttons show them, and which handler or operation
+// leaves which layout (from the scene data's, where every button is shown).
+struct Shown {
+  bool playVoice, muteVoice, playEffect, muteEffect;
+};
+Shown shownIn(Layout l) {
+  switch (l) {
+    case Layout::Narration:
+      return {false, true, true, false};
+    case Layout::Effects:
+      return {true, false, false, true};
+    case Layout::Idle:
+      return {true, false, true, false};
+    case Layout::SceneData:
+      break;
+  }
+  return {true, true, true, true};
+}
+
+enum class Act { MuteVoice, PlayVoice, PlayEffect, PlayClick, PauseClick, ReplayClick };
+
+struct LayoutCase {
+  const char* name;
+  Config config;
+  Act act;
+  Layout layout;
+};
+
+const LayoutCase kLayouts[] = {
+    {"MuteVoice", {}, Act::MuteVoice, Layout::Effects},
+    {"play_zahra", {true, true, false, true}, Act::PlayClick, Layout::Narration},
+    {"play_narration", {}, Act::PlayClick, Layout::Narration},
+    {"pause", {false, false, true, false}, Act::PauseClick, Layout::Idle},
+    {"replay", {}, Act::ReplayClick, Layout::Idle},
+    // The operations that switch the audible sound leave the buttons to the scene data.
+    {"playVoice", {}, Act::PlayVoice, Layout::SceneData},
+    {"playEffect", {}, Act::PlayEffect, Layout::SceneData},
+};
+
+TEST_F(SoundTest, EachHandlerShowsItsLayout) {
+  for (const LayoutCase& c : kLayouts) {
+    SCOPED_TRACE(c.name);
+    SoundManager& m = build(c.config);
+    switch (c.act) {
+      case Act::MuteVoice:
+        m.MuteVoice();
+        break;
+      case Act::PlayVoice:
+        m.playVoice();
+        break;
+      case Act::PlayEffect:
+        m.playEffect();
+        break;
+      case Act::PlayClick:
+        click(m, Click::Play);
+        break;
+      case Act::PauseClick:
+        click(m, Click::Pause);
+        break;
+      case Act::ReplayClick:
+        click(m, Click::Replay);
+        break;
+    }
+    const Shown want = shownIn(c.layout);
+    EXPECT_EQ(m.PlayVoiceBtn->sceneObject().activeSelf(), want.playVoice);
+    EXPECT_EQ(m.MuteVoiceBtn->sceneObject().activeSelf(), want.muteVoice);
+    EXPECT_EQ(m.PlayEffectBtn->sceneObject().activeSelf(), want.playEffect);
+    EXPECT_EQ(m.MuteEffectBtn->sceneObject().activeSelf(), want.muteEffect);
+    engine.scenes().unloadSceneAsync("lesson");
+    engine.step();
+  }
+}
+
+// Every operation that mutes leaves the playing sources playing, and their time runs on.
+TEST_F(SoundTest, MutingNeverStopsASource) {
+  struct Case {
+    const char* name;
+    void (*mute)(SoundManager&);
+  };
+  const Case cases[] = {
+      {"playVoice", [](SoundManager& m) { m.playVoice(); }},
+      {"playEffect", [](SoundManager& m) { m.playEffect(); }},
+      {"MuteVoice", [](SoundManager& m) { m.MuteVoice(); }},
+      {"MuteEffect", [](SoundManager& m) { m.MuteEffect(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundManager& m = build({});
+    click(m, Click::Play);
+    frames(10);
+    const float voiceAt = m.voice->time();
+    const float effectAt = m.sfx[0]->time();
+    c.mute(m);
+    frames(10);
+    EXPECT_TRUE(m.voice->isPlaying());
+    EXPECT_TRUE(m.sfx[0]->isPlaying());
+    EXPECT_TRUE(m.sfx[2]->isPlaying());
+    EXPECT_GT(m.voice->time(), voiceAt + 0.1f);
+    EXPECT_GT(m.sfx[0]->time(), effectAt + 0.1f);
+    engine.scenes().unloadSceneAsync("lesson");
+    engine.step();
+  }
+}
+
+TEST_F(SoundTest, PlayVoiceWhileTheNarrationPlaysOnlyReappliesTheMutes) {
+  SoundManager& m = build({});
+  click(m, Click::Play);
+  m.playEffect();
+  frames(20);
+  const float at = m.voice->time();
+  m.playVoice();
+  EXPECT_TRUE(m.voice->isPlaying());
+  EXPECT_FLOAT_EQ(m.voice->time(), at);
+  EXPECT_FALSE(m.voice->mute());
+  EXPECT_TRUE(m.sfx[0]->mute());
+  EXPECT_TRUE(m.sfx[0]->isPlaying());
+}
+
+TEST_F(SoundTest, ThePlayClickRestartsEffectsThatArePlaying) {
+  SoundManager& m = build({true, false, false, false});
+  m.sfx[0]->Play();
+  frames(20);
+  ASSERT_GT(m.sfx[0]->time(), 0.2f);
+  click(m, Click::Play);
+  EXPECT_TRUE(m.sfx[0]->isPlaying());
+  EXPECT_LT(m.sfx[0]->time(), 0.05f);
+}
+
+// With a Pause button the Play button never pauses; after a Pause it resumes the effects,
+// and the narration only when `zahra` starts it.
+TEST_F(SoundTest, WithAPauseButtonPlayResumesTheEffectsAndTheNarrationOnlyWithZahra) {
+  for (bool zahra : {false, true}) {
+    SCOPED_TRACE(zahra ? "zahra" : "no zahra");
+    SoundManager& m = build({true, zahra, true, false});
+    m.voice->Play();
+    click(m, Click::Play);
+    click(m, Click::Play);
+    EXPECT_TRUE(m.sfx[0]->isPlaying());  // a second Play did not pause
+    frames(20);
+    click(m, Click::Pause);
+    const float effectAt = m.sfx[0]->time();
+    const float voiceAt = m.voice->time();
+    EXPECT_TRUE(m.VoicePaused);
+    frames(5);
+    click(m, Click::Play);
+    EXPECT_TRUE(m.sfx[0]->isPlaying());
+    EXPECT_GE(m.sfx[0]->time(), effectAt);
+    EXPECT_LT(m.sfx[0]->time(), effectAt + 0.05f);  // resumed, not restarted
+    EXPECT_EQ(m.voice->isPlaying(), zahra);
+    EXPECT_EQ(m.voice->isPaused(), !zahra);
+    EXPECT_GE(m.voice->time(), voiceAt);
+    EXPECT_LT(m.voice->time(), voiceAt + 0.05f);
+    engine.scenes().unloadSceneAsync("lesson");
+    engine.step();
+  }
+}
+
+// Replay freezes the controllers on active objects of every open scene at start, the hub's
+// included, and no other: not one whose object was inactive then, not one made later.
+TEST_F(SoundTest, ReplayFreezesExactlyTheControllersOnActiveObjectsAtStart) {
+  platform::Scene& hub = open("hub");
+  auto& inHub = hub.createObject("HubModel").addComponent<platform::Animator>();
+  platform::SceneObject& hidden = hub.createObject("Hidden");
+  hidden.setActive(false);
+  auto& onHidden = hidden.addComponent<platform::Animator>();
+  SoundManager& m = build({});
+  hidden.setActive(true);
+  platform::Scene& lesson = *engine.scenes().findByName("lesson");
+  auto& later = lesson.createObject("Later").addComponent<platform::Animator>();
+  engine.step();
+  click(m, Click::Replay);
+  EXPECT_FALSE(inHub.enabled());
+  EXPECT_FALSE(animator->enabled());
+  EXPECT_TRUE(onHidden.enabled());
+  EXPECT_TRUE(later.enabled());
+  EXPECT_EQ(m.animators.size(), 2u);
+}
+
 }  // namespace
 }  // namespace app::test
