@@ -204,7 +204,10 @@ TEST_F(ThermometerTest, LeavingAnUntaggedBodyStartsAReturnThatAContactStepEnds) 
   plain->transform().setPosition(kPlainPlace);
   const std::uint64_t steps = physicsSteps();
   while (physicsSteps() == steps) engine.step();
-  EXPECT_FALSE(thermometer->temp);  // any contact end clears it
+  // The exit cleared `temp` and started a return; the hot contact's stay in the same step
+  // set it again, so the return ends at its following pass.
+  EXPECT_TRUE(thermometer->temp);
+  EXPECT_GE(height(), before - 0.002f);
   seconds(1.0f);
   // The hot contact took over at its next step: the column kept rising.
   EXPECT_TRUE(thermometer->temp);
