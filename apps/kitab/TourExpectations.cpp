@@ -133,8 +133,8 @@ void addTourExpectations(platform::TourPlayer& player) {
       return Status::fail("expected " + what + " to be at least " +
                           shown(e["atLeast"].get<float>()) + ", but it is " + shown(actual));
     if (e.contains("atMost") && actual > e["atMost"].get<float>())
-      return Status::fail("expected " + what + " to be at most " +
-                          shown(e["atMost"].get<float>()) + ", but it is " + shown(actual));
+      return Status::fail("expected " + what + " to be at most " + shown(e["atMost"].get<float>()) +
+                          ", but it is " + shown(actual));
     if (e.contains("near")) {
       const float wanted = e["near"].get<float>();
       const bool close = e.contains("within")
