@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -229,6 +230,26 @@ TEST_F(ThermometerTest, TwoReturnsStartedOneAfterTheOtherBothRunToTheirEnd) {
   EXPECT_NEAR(afterFirst, platform::lerp(secondFrom, 0.7f, 0.7f), 0.01f);
   seconds(4.0f);
   EXPECT_NEAR(height(), 0.7f, 0.001f);
+}
+
+TEST_F(ThermometerTest, TouchingBothBodiesAtOnceRunsBothApproachesOnEachStep) {
+  scene->find("Cold")->transform().setPosition(kHotPlace + Vec3(1.6f, 0.0f, 0.0f));
+  touch(kHotPlace + Vec3(0.8f, 0.0f, 0.0f));
+  EXPECT_TRUE(thermometer->HotSound->isPlaying());
+  EXPECT_TRUE(thermometer->ColdSound->isPlaying());
+  for (int frame = 0; frame < 300; ++frame) {
+    const float h = height();
+    const float f = thermometer->time;
+    const std::uint64_t steps = physicsSteps();
+    engine.step();
+    if (physicsSteps() == steps) continue;
+    const float hotFirst = platform::lerp(platform::lerp(h, 0.98f, f), 0.4f, f);
+    const float coldFirst = platform::lerp(platform::lerp(h, 0.4f, f), 0.98f, f);
+    EXPECT_TRUE(std::fabs(height() - hotFirst) < 1e-5f || std::fabs(height() - coldFirst) < 1e-5f)
+        << "frame " << frame << ": " << height();
+    EXPECT_GT(height(), 0.4f);
+    EXPECT_LT(height(), 0.98f);
+  }
 }
 
 TEST_F(ThermometerTest, MissingColumnAndSoundsChangeNothingElse) {
