@@ -296,6 +296,53 @@ void addTourExpectations(platform::TourPlayer& player) {
     }
     return Status::ok();
   });
+
+  // {"transform": path, "get": "localScale" | "localPosition" | "position", "axis": "y",
+  //  "atLeast": 0.9, "atMost": 1, "near": 0.7, "within": 0.01}: one coordinate of a pose, in a
+  // range or near a value ("within" defaults to 1e-4 of it).
+  player.addExpectation("transform", [](const json& e, platform::TourPlayer& p) {
+    if (!e["transform"].is_string()) return Status::fail("\"transform\" expects an object path");
+    const std::string path = e["transform"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    const std::string get = e.value("get", "position");
+    platform::Vec3 v;
+    if (get == "position") {
+      v = o->transform().position();
+    } else if (get == "localPosition") {
+      v = o->transform().localPosition();
+    } else if (get == "localScale") {
+      v = o->transform().localScale();
+    } else {
+      return Status::fail("\"get\" is position, localPosition or localScale");
+    }
+    const std::string axis = e.value("axis", "");
+    if (axis != "x" && axis != "y" && axis != "z") return Status::fail("\"axis\" is x, y or z");
+    const float actual = axis == "x" ? v.x : axis == "y" ? v.y : v.z;
+    const std::string what = get + "." + axis + " of '" + path + "'";
+    for (const char* bound : {"atLeast", "atMost", "near", "within"}) {
+      if (e.contains(bound) && !e[bound].is_number())
+        return Status::fail(std::string("\"") + bound + "\" expects a number");
+    }
+    if (!e.contains("atLeast") && !e.contains("atMost") && !e.contains("near"))
+      return Status::fail("a \"transform\" expectation states \"atLeast\", \"atMost\" or \"near\"");
+    if (e.contains("atLeast") && actual < e["atLeast"].get<float>())
+      return Status::fail("expected " + what + " to be at least " +
+                          shown(e["atLeast"].get<float>()) + ", but it is " + shown(actual));
+    if (e.contains("atMost") && actual > e["atMost"].get<float>())
+      return Status::fail("expected " + what + " to be at most " + shown(e["atMost"].get<float>()) +
+                          ", but it is " + shown(actual));
+    if (e.contains("near")) {
+      const float wanted = e["near"].get<float>();
+      const bool close = e.contains("within")
+                             ? std::fabs(actual - wanted) <= e["within"].get<float>()
+                             : near(actual, wanted);
+      if (!close)
+        return Status::fail("expected " + what + " to be " + shown(wanted) + ", but it is " +
+                            shown(actual));
+    }
+    return Status::ok();
+  });
 }
 
 }  // namespace kitab

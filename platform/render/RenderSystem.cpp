@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
@@ -165,6 +166,7 @@ void installRendering(Engine& engine) {
   Graphics& graphics = engine.addService<Graphics>(engine.log());
   RenderSystem& system = engine.addService<RenderSystem>(engine, graphics);
   engine.addFrameHook(FramePhase::Draw, [&system] { system.drawFrame(); });
+  engine.addService<DebugLines>(engine.clock());
   Registry& registry = engine.registry();
   if (registry.add<MeshFilter>() == nullptr || registry.add<MeshRenderer>() == nullptr ||
       registry.add<Camera>() == nullptr) {

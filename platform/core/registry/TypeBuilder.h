@@ -8,8 +8,9 @@
 //     t.operation("Fade", &Probe::Fade);            // Routine Fade(): started when called
 //   }
 //
-// Operations take no argument or one of bool, int, float, string or an object reference
-// (Ref<X> or X*); they return nothing or a Routine, which is started on the component.
+// Operations take no argument or one of bool, int, float, string, an object reference
+// (Ref<X> or X*) or a record (a struct with describeRecord, taken by value or const
+// reference); they return nothing or a Routine, which is started on the component.
 #pragma once
 
 #include <functional>
@@ -176,10 +177,10 @@ class TypeBuilder {
       using A = std::tuple_element_t<0, Args>;
       using Arg = detail::ArgumentOf<A>;
       using Stored = typename Arg::Stored;
-      static_assert(
-          detail::kAllowedArgument<std::decay_t<A>> || detail::kAllowedArgumentRef<Stored>,
-          "an operation's argument is bool, int, float, std::string or an object "
-          "reference (Ref<X> or X*)");
+      static_assert(detail::kAllowedArgument<std::decay_t<A>> ||
+                        detail::kAllowedArgumentRef<Stored> || kRecord<Stored>,
+                    "an operation's argument is bool, int, float, std::string, an object "
+                    "reference (Ref<X> or X*) or a record");
       using Codec = ValueCodec<Stored>;
       op.argument = Codec::type;
       op.argumentLabel = Codec::label();

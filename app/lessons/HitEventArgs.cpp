@@ -1,0 +1,11 @@
+#include "app/lessons/HitEventArgs.h"
+
+namespace app {
+
+void HitEventArgs::describeRecord(platform::RecordBuilder<HitEventArgs>& r) {
+  r.name("HitEventArgs")
+      .member("damage", &HitEventArgs::damage)
+      .member("IsDead", &HitEventArgs::IsDead);
+}
+
+}  // namespace app

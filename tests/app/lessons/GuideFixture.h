@@ -1,0 +1,72 @@
+// Shared pieces of the guide, thermometer and sample suites: an engine with the modules the
+// components use and their types registered, one open lesson scene to build in, and calls
+// by name through the registry as scene bindings make them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/lessons/GuideLessons.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/registry/Registry.h"
+#include "platform/core/registry/Value.h"
+#include "platform/input/Input.h"
+#include "platform/input/InstallInput.h"
+#include "platform/physics/InstallPhysics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/tween/Tweening.h"
+#include "platform/ui/InstallInterface.h"
+#include "tests/platform/runtime/EngineFixture.h"
+
+namespace app::test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+inline void expectNear(platform::Vec3 actual, platform::Vec3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class GuideTest : public platform::test::EngineTest {
+ protected:
+  GuideTest() {
+    platform::installInput(engine);
+    platform::installInterface(engine);
+    platform::installTweening(engine);
+    platform::installPhysics(engine);
+    platform::installAudio(engine);
+    platform::installRendering(engine);
+    installGuideLessons(engine);
+    scene = &open("lesson");
+  }
+
+  platform::SceneObject& object(const std::string& name, platform::Transform* parent = nullptr) {
+    return scene->createObject(name, parent);
+  }
+  platform::ScriptedInput& device() { return engine.service<platform::Input>()->scripted(); }
+
+  // Calls a registered operation by name, as a button binding would.
+  void call(platform::Component& target, const std::string& operation,
+            const platform::Value& argument = platform::Value()) {
+    const platform::TypeInfo* type = engine.registry().typeOf(target);
+    ASSERT_NE(type, nullptr);
+    const platform::OperationInfo* op = type->operation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    ASSERT_TRUE(op->invoke(target, argument)) << operation;
+  }
+
+  // The registered field names of a component type, in order.
+  std::vector<std::string> fieldsOf(const std::string& typeName) {
+    std::vector<std::string> names;
+    if (const platform::TypeInfo* type = engine.registry().find(typeName)) {
+      for (const auto& f : type->fields) names.push_back(f.name);
+    }
+    return names;
+  }
+
+  platform::Scene* scene = nullptr;
+};
+
+}  // namespace app::test
