@@ -4,6 +4,7 @@
 #include "app/camera/Cameras.h"
 #include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
+#include "app/rendering/RenderingSamples.h"
 #include "app/sound/Sound.h"
 #include "app/widgets/Widgets.h"
 
@@ -44,6 +45,7 @@ void installModules(platform::Engine& engine) {
   app::installCameras(engine);
   app::installWidgets(engine);
   app::installMessaging(engine);
+  app::installRendering(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {
