@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "apps/kitab/RenderExpectations.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
@@ -98,6 +99,12 @@ void addTourExpectations(platform::TourPlayer& player) {
     }
     return Status::fail("an \"audio\" expectation states \"playing\" or \"muted\"");
   });
+
+  // {"pose": path, "position": [x, y, z], "forward": [x, y, z]}: see RenderExpectations.h.
+  player.addExpectation("pose", expectPose);
+
+  // {"drawn": camera path, "lists": [...], "instances": n, ...}: see RenderExpectations.h.
+  player.addExpectation("drawn", expectDrawn);
 }
 
 }  // namespace kitab
