@@ -33,7 +33,7 @@ TEST_F(AssetsTest, ShaderFaultsNameTheirPlace) {
     ExpectedFault fault;
   };
   const Case cases[] = {
-      {"no name", R"({"passes": ["A"]})", {file, "/fields", "\"name\""}},
+      {"no name", R"({"passes": ["A"]})", {file, "/fields/name", "is missing"}},
       {"empty name", R"({"name": ""})", {file, "/fields/name", "must not be empty"}},
       {"no passes", R"({"name": "S", "passes": []})", {file, "/fields/passes", "1..16"}},
       {"twice", R"({"name": "S", "passes": ["A", "A"]})", {file, "/fields/passes/1", "twice"}},
