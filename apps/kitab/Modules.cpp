@@ -5,6 +5,7 @@
 #include "app/lessons/GuideLessons.h"
 #include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
+#include "app/rendering/RenderingSamples.h"
 #include "app/sound/Sound.h"
 #include "app/widgets/Widgets.h"
 
@@ -46,6 +47,7 @@ void installModules(platform::Engine& engine) {
   app::installWidgets(engine);
   app::installMessaging(engine);
   app::installGuideLessons(engine);
+  app::installRendering(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ar/ARManager.h"
+#include "apps/kitab/RenderExpectations.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
@@ -128,9 +129,11 @@ void addTourExpectations(platform::TourPlayer& player) {
     const std::string path = e["pose"].get<std::string>();
     platform::SceneObject* o = p.findObject(path);
     if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    if (!e.contains("position") && !e.contains("rotation") && !e.contains("scale")) {
+    if (!e.contains("position") && !e.contains("rotation") && !e.contains("scale") &&
+        !e.contains("forward") && !e.contains("up")) {
       return Status::fail(
-          "a \"pose\" expectation states a \"position\", a \"rotation\" or a \"scale\"");
+          "a \"pose\" expectation states a \"position\", a \"rotation\", a \"scale\", a "
+          "\"forward\" or an \"up\"");
     }
     const bool local = e.value("local", false);
     const float tolerance = e.value("tolerance", 1e-3f);
@@ -167,6 +170,8 @@ void addTourExpectations(platform::TourPlayer& player) {
                             ", but it is scaled by " + shown(actual));
       }
     }
+    // Its world axes, as the rendering samples state them.
+    if (e.contains("forward") || e.contains("up")) return expectPose(e, p);
     return Status::ok();
   });
 
@@ -343,6 +348,9 @@ void addTourExpectations(platform::TourPlayer& player) {
     }
     return Status::ok();
   });
+
+  // {"drawn": camera path, "lists": [...], "instances": n, ...}: see RenderExpectations.h.
+  player.addExpectation("drawn", expectDrawn);
 }
 
 }  // namespace kitab

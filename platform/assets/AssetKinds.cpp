@@ -6,6 +6,7 @@
 #include "platform/assets/MediaAssets.h"
 #include "platform/assets/MeshAsset.h"
 #include "platform/assets/PngAsset.h"
+#include "platform/assets/ShaderAsset.h"
 #include "platform/assets/SpriteAsset.h"
 #include "platform/assets/TextureAsset.h"
 #include "platform/core/registry/TypeBuilder.h"
@@ -39,6 +40,7 @@ void installAssetKinds(Engine& engine, AssetDatabase& assets) {
   assets.addJsonLoader("VideoClip", loadVideoClipAsset);
   assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
   assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);
+  assets.addJsonLoader("Shader", loadShaderAsset);
 }
 
 }  // namespace platform

@@ -42,13 +42,18 @@ class Graphics {
   ImmediateLines& lines() { return lines_; }
 
   // For the drawing step: the draws of this frame, and their removal once drawn.
-  const std::vector<DrawMeshInstancedCommand>& pendingInstanced() const { return instanced_; }
+  std::span<const DrawMeshInstancedCommand> pendingInstanced() const {
+    return {instanced_.data(), pending_};
+  }
   void endFrame();
 
  private:
   Log& log_;
   ImmediateLines lines_;
+  // Slots beyond pending_ are earlier frames' draws, kept so that their matrix storage is
+  // reused and a steady frame allocates nothing.
   std::vector<DrawMeshInstancedCommand> instanced_;
+  std::size_t pending_ = 0;
 };
 
 }  // namespace platform

@@ -40,11 +40,21 @@ std::vector<const RecordedDraw*> RecordedCameraFrame::drawsFrom(const std::strin
 
 void RecordingDevice::beginFrame(std::uint64_t frameNumber) {
   frameNumber_ = frameNumber;
+  for (RecordedCameraFrame& f : frames_) {
+    f.camera.reset();
+    f.draws.clear();
+    f.lines.clear();
+    f.commandLists.clear();
+    f.commands.clear();
+    spare_.push_back(std::move(f));
+  }
   frames_.clear();
 }
 
 void RecordingDevice::drawCamera(const CameraFrame& frame) {
-  RecordedCameraFrame& out = frames_.emplace_back();
+  RecordedCameraFrame& out =
+      spare_.empty() ? frames_.emplace_back() : frames_.emplace_back(std::move(spare_.back()));
+  if (!spare_.empty()) spare_.pop_back();
   out.camera = frame.camera;
   out.cameraName = frame.cameraName;
   out.worldToCamera = frame.worldToCamera;

@@ -68,6 +68,9 @@ class RecordingDevice final : public RenderDevice {
 
  private:
   std::vector<RecordedCameraFrame> frames_;
+  // Frames of earlier engine frames, emptied but keeping their storage for the next ones, so a
+  // steady frame allocates nothing.
+  std::vector<RecordedCameraFrame> spare_;
   std::map<std::string, Vec4, std::less<>> globals_;
   std::uint64_t frameNumber_ = 0;
 };

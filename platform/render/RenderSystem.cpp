@@ -44,9 +44,12 @@ void RenderSystem::gather() {
       listeners_.emplace_back(&c);
     });
   }
-  std::stable_sort(
-      cameras_.begin(), cameras_.end(),
-      [](const Ref<Camera>& a, const Ref<Camera>& b) { return a->depth() < b->depth(); });
+  // A stable insertion sort: a handful of cameras, and no temporary buffer each frame.
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j) {
+      std::swap(cameras_[j], cameras_[j - 1]);
+    }
+  }
 }
 
 std::vector<Camera*> RenderSystem::cameras() const {
@@ -67,11 +70,15 @@ void RenderSystem::drawFrame() {
   ++framesDrawn_;
   gather();
   device_->beginFrame(engine_.clock().frameCount());
+  std::size_t slot = 0;
   for (std::size_t i = 0; i < cameras_.size(); ++i) {
     Camera* camera = cameras_[i].get();
     if (camera == nullptr || camera->isDestroyPending() || !camera->isActiveAndEnabled()) continue;
+    if (slot == frames_.size()) frames_.emplace_back();
+    frame_ = &frames_[slot++];
     drawCamera(*camera);
   }
+  frame_ = nullptr;
   current_ = nullptr;
   device_->endFrame();
   graphics_.endFrame();
@@ -111,21 +118,24 @@ void RenderSystem::drawCamera(Camera& cameraRef) {
     return;
   }
 
-  frame_.commands.clear();
-  frame_.camera = camera;
-  frame_.cameraName = cameraRef.sceneObject().name();
-  frame_.worldToCamera = cameraRef.worldToCameraMatrix();
-  frame_.projection = cameraRef.projectionMatrix();
-  frame_.pixelWidth = cameraRef.pixelWidth();
-  frame_.pixelHeight = cameraRef.pixelHeight();
+  CameraFrame& frame = *frame_;
+  used_ = 0;
+  frame.camera = camera;
+  frame.cameraName = cameraRef.sceneObject().name();
+  frame.worldToCamera = cameraRef.worldToCameraMatrix();
+  frame.projection = cameraRef.projectionMatrix();
+  frame.pixelWidth = cameraRef.pixelWidth();
+  frame.pixelHeight = cameraRef.pixelHeight();
   recordRenderers(cameraRef);
   for (const DrawMeshInstancedCommand& draw : graphics_.pendingInstanced()) {
-    if (cameraRef.seesLayer(draw.layer)) frame_.commands.emplace_back(draw);
+    if (cameraRef.seesLayer(draw.layer)) record(draw);
   }
   recordLists(cameraRef, RenderStage::AfterDeferredLighting);
   recordLists(cameraRef, RenderStage::BeforeForwardTransparent);
+  frame.commands.erase(frame.commands.begin() + static_cast<std::ptrdiff_t>(used_),
+                       frame.commands.end());
 
-  graphics_.lines().setTarget(&frame_.commands);
+  graphics_.lines().setTarget(&frame.commands);
   for (std::size_t i = 0; i < listeners_.size() && camera; ++i) {
     Component* c = listeners_[i].get();
     if (c == nullptr || c->isDestroyPending() || !c->isActiveAndEnabled()) continue;
@@ -133,8 +143,21 @@ void RenderSystem::drawCamera(Camera& cameraRef) {
   }
   graphics_.lines().setTarget(nullptr);
 
-  if (camera) device_->drawCamera(frame_);
+  if (camera) device_->drawCamera(frame);
   current_ = nullptr;
+}
+
+// Writes over the slot's command from an earlier frame where there is one, so its storage
+// (an instanced draw's matrices) is reused.
+template <class C>
+void RenderSystem::record(C&& command) {
+  std::vector<RenderCommand>& commands = frame_->commands;
+  if (used_ < commands.size()) {
+    commands[used_] = std::forward<C>(command);
+  } else {
+    commands.emplace_back(std::forward<C>(command));
+  }
+  ++used_;
 }
 
 void RenderSystem::recordRenderers(Camera& camera) {
@@ -148,16 +171,16 @@ void RenderSystem::recordRenderers(Camera& camera) {
     for (std::size_t i = 0; i < materials.size(); ++i) {
       if (!materials[i]) continue;
       const int subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
-      frame_.commands.emplace_back(DrawMeshCommand{mesh, materials[i], matrix, subMesh, 0});
+      record(DrawMeshCommand{mesh, materials[i], matrix, subMesh, 0});
     }
   }
 }
 
 void RenderSystem::recordLists(Camera& camera, RenderStage stage) {
   for (const Ref<RenderCommandList>& list : camera.commandLists(stage)) {
-    frame_.commands.emplace_back(BeginListCommand{list->name(), stage});
-    frame_.commands.insert(frame_.commands.end(), list->commands().begin(), list->commands().end());
-    frame_.commands.emplace_back(EndListCommand{});
+    record(BeginListCommand{list->name(), stage});
+    for (const RenderCommand& command : list->commands()) record(command);
+    record(EndListCommand{});
   }
 }
 

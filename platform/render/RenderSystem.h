@@ -81,7 +81,13 @@ class RenderSystem {
   std::vector<Ref<Renderer>> renderers_;
   std::vector<Ref<Component>> listeners_;  // candidates for onPostRender
   std::vector<Ref<SceneObject>> seen_;
-  CameraFrame frame_;
+  // One frame record per drawing position, each keeping its command storage between frames,
+  // so a steady frame allocates nothing; frame_ is the one being written, used_ its commands.
+  std::vector<CameraFrame> frames_;
+  CameraFrame* frame_ = nullptr;
+  std::size_t used_ = 0;
+  template <class C>
+  void record(C&& command);
 };
 
 // Adds Graphics and RenderSystem, the drawing step and the render components; calling it
