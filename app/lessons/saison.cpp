@@ -27,7 +27,8 @@ platform::SceneObject* saison::monthButton() const {
 }
 
 void saison::StartAnimate(std::string text) {
-  if (!started) return;
+  // An empty word names no month and no alert could ever end its trip.
+  if (!started || text.empty()) return;
   PauseHere = std::move(text);
   if (PauseHere == kJune) num = 0;
   if (PauseHere == kSeptember) num = 1;

@@ -36,7 +36,7 @@ class saison : public platform::Component {
   bool started = true;                                 // code: true while no trip is under way
   int num = 0;                                         // code: the month button of the trip
 
-  // Starts a trip to the month `text` names, unless one is under way.
+  // Starts a trip to the month `text` names, unless one is under way or the text is empty.
   void StartAnimate(std::string text);
   // Ends the trip when the message is its month word; other messages are ignored.
   void Alert(std::string pause);

@@ -116,6 +116,7 @@ TEST_F(SkySeasonsTest, ReactionTable) {
       {"case matters", false, june, 0, "Alert", "Juin", false, june, 0, 0.5f, true},
       {"trailing space ignored", false, june, 0, "Alert", "juin ", false, june, 0, 0.5f, true},
       {"empty message before any trip", true, "", 0, "Alert", "", true, "", 0, 0.5f, true},
+      {"empty word starts no trip", true, "", 1, "StartAnimate", "", true, "", 1, 0.5f, true},
       {"december without accent ignored", false, dec, 2, "Alert", "decembre", false, dec, 2, 0.5f,
        true},
   };
