@@ -2,6 +2,7 @@
 
 #include "app/ar/ArLessons.h"
 #include "app/camera/Cameras.h"
+#include "app/lessons/AnimationLessons.h"
 #include "app/lessons/SkyLessons.h"
 #include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
@@ -45,6 +46,7 @@ void installModules(platform::Engine& engine) {
   app::installCameras(engine);
   app::installWidgets(engine);
   app::installMessaging(engine);
+  app::installAnimationLessons(engine);
   app::installSkyLessons(engine);
 }
 
