@@ -2,7 +2,9 @@
 
 #include "app/ar/ArLessons.h"
 #include "app/camera/Cameras.h"
+#include "app/lessons/AnimationLessons.h"
 #include "app/lessons/GuideLessons.h"
+#include "app/lessons/SkyLessons.h"
 #include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
 #include "app/rendering/RenderingSamples.h"
@@ -48,6 +50,8 @@ void installModules(platform::Engine& engine) {
   app::installMessaging(engine);
   app::installGuideLessons(engine);
   app::installRendering(engine);
+  app::installAnimationLessons(engine);
+  app::installSkyLessons(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {

@@ -444,7 +444,7 @@ void Animator::fireEvents(double from, double to, bool inclusive, double& stoppe
     if (!hasReceiver(registry, sceneObject(), event.operation)) return true;
     const Ref<Animator> self(this);
     const std::uint32_t jumps = jumps_;
-    registry.deliver(sceneObject(), event.operation, Value(event.argument));
+    registry.deliverEvent(sceneObject(), event.operation, Value(event.argument));
     if (!self) {
       result = Move::Gone;
       return false;

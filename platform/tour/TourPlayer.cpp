@@ -60,9 +60,17 @@ std::string show(const Value& v) {
     out << *f;
   else if (const std::string* s = v.get<std::string>())
     out << '"' << *s << '"';
+  else if (const Vec2* p2 = v.get<Vec2>())
+    out << '[' << p2->x << ", " << p2->y << ']';
   else if (const Vec3* p = v.get<Vec3>())
     out << '[' << p->x << ", " << p->y << ", " << p->z << ']';
-  else if (const Ref<Object>* r = v.get<Ref<Object>>())
+  else if (const Vec4* p4 = v.get<Vec4>())
+    out << '[' << p4->x << ", " << p4->y << ", " << p4->z << ", " << p4->w << ']';
+  else if (const Value::List* list = v.get<Value::List>()) {
+    out << '[';
+    for (std::size_t k = 0; k < list->size(); ++k) out << (k ? ", " : "") << show((*list)[k]);
+    out << ']';
+  } else if (const Ref<Object>* r = v.get<Ref<Object>>())
     out << (*r ? "'" + (*r)->name() + "'" : "nothing");
   else
     out << "a " << valueTypeName(v.type());

@@ -155,6 +155,16 @@ Status Registry::call(Object& object, std::string_view operation, const Value& a
 
 int Registry::deliver(SceneObject& object, std::string_view operation,
                       const Value& argument) const {
+  return deliverTo(object, operation, argument, false);
+}
+
+int Registry::deliverEvent(SceneObject& object, std::string_view operation,
+                           const Value& argument) const {
+  return deliverTo(object, operation, argument, true);
+}
+
+int Registry::deliverTo(SceneObject& object, std::string_view operation, const Value& argument,
+                        bool dropUnusedArgument) const {
   // Receivers may add or destroy components while the message goes round, so the message
   // goes to the components there were when it began; most objects have few, so the
   // snapshot usually needs no heap.
@@ -179,7 +189,8 @@ int Registry::deliver(SceneObject& object, std::string_view operation,
     if (type == nullptr) continue;
     const OperationInfo* op = type->operation(operation);
     if (op == nullptr) continue;
-    Status s = callChecked(*c, *type, *op, argument);
+    const bool drop = dropUnusedArgument && op->argument == ValueType::None;
+    Status s = callChecked(*c, *type, *op, drop ? Value() : argument);
     if (s) {
       ++delivered;
     } else if (Context* ctx = c->contextOrNull()) {

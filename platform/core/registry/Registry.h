@@ -92,8 +92,13 @@ class Registry {
   // Calls `operation` on every component of the object that has it, in component order;
   // components without it are skipped silently. Returns how many received it.
   int deliver(SceneObject& object, std::string_view operation, const Value& argument = {}) const;
+  // The same for an animation event: its string goes to the receivers that take one, and
+  // receivers whose operation takes no argument are called without it.
+  int deliverEvent(SceneObject& object, std::string_view operation, const Value& argument) const;
 
  private:
+  int deliverTo(SceneObject& object, std::string_view operation, const Value& argument,
+                bool dropUnusedArgument) const;
   Status callChecked(Object& object, const TypeInfo& type, const OperationInfo& op,
                      const Value& argument) const;
 

@@ -167,5 +167,28 @@ TEST_F(EventsTest, EventsOfTheSourceAndTargetFireAcrossAnExitTimeInOneFrame) {
   EXPECT_EQ(l.heard, (Messages{"intro end", "loop start", "loop middle"}));
 }
 
+TEST_F(EventsTest, AnOperationWithoutArgumentIsCalledWithoutTheEventString) {
+  AnimationClip& c = clip("stops", 1.0f);
+  c.events.push_back({0.25f, "Wave", ""});
+  c.events.push_back({0.5f, "Wave", "ignored"});
+  alert(c, 0.75f, "Started");  // an operation that takes the string still gets it
+  Animator& a = playing(c);
+  Bystander& bystander = a.sceneObject().addComponent<Bystander>();
+  capture.clear();
+  engine.step(1.0f);
+  EXPECT_EQ(bystander.waves, 2);
+  EXPECT_EQ(listener->heard, (Messages{"Started"}));
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(EventsTest, AMessageDeliveredByCodeStillRefusesAStringForAnOperationWithoutArgument) {
+  SceneObject& o = scene->createObject("plain");
+  Bystander& bystander = o.addComponent<Bystander>();
+  capture.clear();
+  EXPECT_EQ(engine.registry().deliver(o, "Wave", Value("text")), 0);
+  EXPECT_EQ(bystander.waves, 0);
+  EXPECT_EQ(capture.lines().size(), 1u);
+}
+
 }  // namespace
 }  // namespace platform::test

@@ -1,0 +1,55 @@
+#include "app/lessons/ButtonFeedback.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/math/Math.h"
+#include "platform/runtime/Engine.h"
+#include "platform/tween/TweenLibrary.h"
+
+namespace app::feedback {
+
+namespace {
+
+platform::TweenLibrary* tweensOf(const platform::SceneObject& object) {
+  platform::Engine* engine = platform::Engine::of(object.transform());
+  return engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr;
+}
+
+}  // namespace
+
+void pulse(platform::SceneObject& button, float peak) {
+  platform::TweenLibrary* tweens = tweensOf(button);
+  if (tweens == nullptr) return;
+  // The depth goes to 0, not to the peak: the buttons are flat.
+  tweens->scale(button, platform::Vec3(peak, peak, 0.0f), kPulseSeconds)
+      .ease(platform::Ease::InOutCubic)
+      .pingPong();
+}
+
+void rest(platform::SceneObject& button, float scale) {
+  if (platform::TweenLibrary* tweens = tweensOf(button)) tweens->cancel(button);
+  button.transform().setLocalScale(platform::Vec3(scale, scale, scale));
+}
+
+void spin(platform::SceneObject& button, float degrees) {
+  platform::TweenLibrary* tweens = tweensOf(button);
+  if (tweens == nullptr) return;
+  tweens->rotateAround(button, platform::kVec3Forward, degrees, kSpinSeconds).restart();
+}
+
+void spinReset(platform::SceneObject& button) {
+  button.transform().setLocalEulerAngles(platform::kVec3Zero);
+  if (platform::TweenLibrary* tweens = tweensOf(button)) tweens->cancel(button);
+}
+
+void frameSpin(platform::SceneObject& button, bool started, float degreesPerSecond,
+               float frameSeconds) {
+  platform::Transform& t = button.transform();
+  if (started) {
+    t.rotateBy(platform::kVec3Forward, degreesPerSecond * frameSeconds, platform::Space::Self);
+  } else {
+    t.setLocalEulerAngles(platform::kVec3Zero);
+  }
+}
+
+}  // namespace app::feedback

@@ -1,0 +1,64 @@
+// Shared pieces of the sky lesson suites: an engine with the interface, tween, animation and
+// rendering modules and the sky lesson components, a lesson scene to build in, objects with
+// a renderer and a material of their own, and calls by name as scene bindings make them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/lessons/SkyLessons.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/registry/Registry.h"
+#include "platform/core/registry/Value.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tweening.h"
+#include "platform/ui/InstallInterface.h"
+#include "tests/platform/runtime/EngineFixture.h"
+
+namespace app::test {
+
+class SkyTest : public platform::test::EngineTest {
+ protected:
+  SkyTest() {
+    platform::installInterface(engine);
+    platform::installTweening(engine);
+    platform::installAnimation(engine);
+    platform::installRendering(engine);
+    installSkyLessons(engine);
+    scene = &open("lesson");
+    shared = std::make_unique<platform::Material>(
+        *engine.service<platform::RenderSystem>()->shaders().find(platform::kShaderLit));
+  }
+
+  platform::SceneObject& object(const std::string& name) { return scene->createObject(name); }
+
+  // An object drawn with the shared material, as a lesson's moon or Earth is.
+  platform::SceneObject& drawn(const std::string& name) {
+    platform::SceneObject& o = object(name);
+    o.addComponent<platform::MeshRenderer>().setSharedMaterial(
+        platform::Ref<platform::Material>(shared.get()));
+    return o;
+  }
+
+  // The renderer's own material, made on first access.
+  platform::Material& ownMaterial(platform::SceneObject& o) {
+    return *o.getComponent<platform::Renderer>()->material();
+  }
+
+  // Calls a registered operation by name, as a button binding or an animation event would.
+  void call(platform::Component& target, const std::string& operation,
+            const platform::Value& argument = platform::Value()) {
+    const platform::TypeInfo* type = engine.registry().typeOf(target);
+    ASSERT_NE(type, nullptr);
+    const platform::OperationInfo* op = type->operation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    ASSERT_TRUE(op->invoke(target, argument)) << operation;
+  }
+
+  platform::Scene* scene = nullptr;
+  std::unique_ptr<platform::Material> shared;
+};
+
+}  // namespace app::test
