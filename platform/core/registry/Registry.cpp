@@ -179,7 +179,11 @@ int Registry::deliver(SceneObject& object, std::string_view operation,
     if (type == nullptr) continue;
     const OperationInfo* op = type->operation(operation);
     if (op == nullptr) continue;
-    Status s = callChecked(*c, *type, *op, argument);
+    // A message with no text (an animation event that names a plain operation) reaches
+    // operations that take no argument.
+    const std::string* text = argument.get<std::string>();
+    const bool bare = op->argument == ValueType::None && text != nullptr && text->empty();
+    Status s = callChecked(*c, *type, *op, bare ? Value() : argument);
     if (s) {
       ++delivered;
     } else if (Context* ctx = c->contextOrNull()) {
