@@ -6,7 +6,12 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/tour/TourPlayer.h"
+#include "platform/ui/Image.h"
 
 namespace kitab {
 
@@ -97,6 +102,87 @@ void addTourExpectations(platform::TourPlayer& player) {
                           (source->mute() ? "muted" : "not muted"));
     }
     return Status::fail("an \"audio\" expectation states \"playing\" or \"muted\"");
+  });
+
+  // {"sprite": path, "named": "fecondation_1"}: the picture an Image shows, by name; "named":
+  // "" expects none.
+  player.addExpectation("sprite", [](const json& e, platform::TourPlayer& p) {
+    platform::Image* image = nullptr;
+    if (Status s = componentAt(e, "sprite", p, image); !s) return s;
+    if (!e.contains("named") || !e["named"].is_string())
+      return Status::fail("a \"sprite\" expectation names the picture in \"named\"");
+    const std::string wanted = e["named"].get<std::string>();
+    const std::string actual = image->sprite ? image->sprite->name() : std::string();
+    if (actual == wanted) return Status::ok();
+    return Status::fail("expected the image of '" + e["sprite"].get<std::string>() + "' to show '" +
+                        wanted + "', but it shows " +
+                        (image->sprite ? "'" + actual + "'" : std::string("nothing")));
+  });
+
+  // {"scale": path, "equals": [x, y, z]}: an object's local scale.
+  player.addExpectation("scale", [](const json& e, platform::TourPlayer& p) {
+    if (!e["scale"].is_string()) return Status::fail("\"scale\" expects an object path");
+    const std::string path = e["scale"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    const json& wanted = e.value("equals", json());
+    if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
+        !wanted[1].is_number() || !wanted[2].is_number()) {
+      return Status::fail("\"equals\" expects a scale [x, y, z]");
+    }
+    const platform::Vec3 actual = o->transform().localScale();
+    const float want[3] = {wanted[0].get<float>(), wanted[1].get<float>(), wanted[2].get<float>()};
+    if (near(actual.x, want[0]) && near(actual.y, want[1]) && near(actual.z, want[2]))
+      return Status::ok();
+    return Status::fail("expected '" + path + "' at scale [" + shown(want[0]) + ", " +
+                        shown(want[1]) + ", " + shown(want[2]) + "], but it is at [" +
+                        shown(actual.x) + ", " + shown(actual.y) + ", " + shown(actual.z) + "]");
+  });
+
+  // {"logCount": "pressed", "equals": 2}: how many times a log line has appeared so far.
+  player.addExpectation("logCount", [](const json& e, platform::TourPlayer& p) {
+    if (!e["logCount"].is_string()) return Status::fail("\"logCount\" expects the text of a line");
+    if (!e.contains("equals") || !e["equals"].is_number_unsigned())
+      return Status::fail("\"equals\" expects how many times the line appeared");
+    const std::string text = e["logCount"].get<std::string>();
+    const std::size_t wanted = e["equals"].get<std::size_t>();
+    const std::size_t actual = p.log().count(text);
+    if (actual == wanted) return Status::ok();
+    return Status::fail("expected the log line '" + text + "' " + std::to_string(wanted) +
+                        " time(s), but it appeared " + std::to_string(actual) + " time(s)");
+  });
+
+  // {"particles": path, "playing": true}: a particle system is emitting or stopped.
+  player.addExpectation("particles", [](const json& e, platform::TourPlayer& p) {
+    platform::ParticleSystem* system = nullptr;
+    if (Status s = componentAt(e, "particles", p, system); !s) return s;
+    if (!e.contains("playing") || !e["playing"].is_boolean())
+      return Status::fail("a \"particles\" expectation states \"playing\"");
+    const bool wanted = e["playing"].get<bool>();
+    if (system->isPlaying() == wanted) return Status::ok();
+    return Status::fail("expected the particle system of '" + e["particles"].get<std::string>() +
+                        "' to be " + (wanted ? "playing" : "stopped") + ", but it is " +
+                        (system->isPlaying() ? "playing" : "stopped"));
+  });
+
+  // {"material": path, "float": "Lava", "equals": 0.5}: a float of the first material the
+  // object's renderer draws with.
+  player.addExpectation("material", [](const json& e, platform::TourPlayer& p) {
+    platform::Renderer* renderer = nullptr;
+    if (Status s = componentAt(e, "material", p, renderer); !s) return s;
+    if (!e.contains("float") || !e["float"].is_string() || !e.contains("equals") ||
+        !e["equals"].is_number()) {
+      return Status::fail("a \"material\" expectation names a \"float\" and what it \"equals\"");
+    }
+    const std::string path = e["material"].get<std::string>();
+    const platform::Ref<platform::Material> material = renderer->sharedMaterial();
+    if (!material) return Status::fail("the renderer of '" + path + "' has no material");
+    const std::string name = e["float"].get<std::string>();
+    const float wanted = e["equals"].get<float>();
+    const float actual = material->getFloat(name);
+    if (near(actual, wanted)) return Status::ok();
+    return Status::fail("expected \"" + name + "\" of the material of '" + path + "' to be " +
+                        shown(wanted) + ", but it is " + shown(actual));
   });
 }
 
