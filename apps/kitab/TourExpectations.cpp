@@ -12,10 +12,12 @@
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
+#include "platform/ui/Image.h"
 
 namespace kitab {
 
@@ -440,6 +442,54 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::fail("expected '" + path + "' to be turned to [" + shown(euler.x) + ", " +
                         shown(euler.y) + ", " + shown(euler.z) + "], but it is at [" +
                         shown(seen.x) + ", " + shown(seen.y) + ", " + shown(seen.z) + "]");
+  });
+
+  // {"sprite": path, "named": "fecondation_1"}: the picture an Image shows, by name; "named":
+  // "" expects none.
+  player.addExpectation("sprite", [](const json& e, platform::TourPlayer& p) {
+    platform::Image* image = nullptr;
+    if (Status s = componentAt(e, "sprite", p, image); !s) return s;
+    if (!e.contains("named") || !e["named"].is_string())
+      return Status::fail("a \"sprite\" expectation names the picture in \"named\"");
+    const std::string wanted = e["named"].get<std::string>();
+    const std::string actual = image->sprite ? image->sprite->name() : std::string();
+    if (actual == wanted) return Status::ok();
+    return Status::fail("expected the image of '" + e["sprite"].get<std::string>() + "' to show '" +
+                        wanted + "', but it shows " +
+                        (image->sprite ? "'" + actual + "'" : std::string("nothing")));
+  });
+
+  // {"scale": path, "equals": [x, y, z]}: an object's local scale.
+  player.addExpectation("scale", [](const json& e, platform::TourPlayer& p) {
+    if (!e["scale"].is_string()) return Status::fail("\"scale\" expects an object path");
+    const std::string path = e["scale"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    const json& wanted = e.value("equals", json());
+    if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
+        !wanted[1].is_number() || !wanted[2].is_number()) {
+      return Status::fail("\"equals\" expects a scale [x, y, z]");
+    }
+    const platform::Vec3 actual = o->transform().localScale();
+    const float want[3] = {wanted[0].get<float>(), wanted[1].get<float>(), wanted[2].get<float>()};
+    if (near(actual.x, want[0]) && near(actual.y, want[1]) && near(actual.z, want[2]))
+      return Status::ok();
+    return Status::fail("expected '" + path + "' at scale [" + shown(want[0]) + ", " +
+                        shown(want[1]) + ", " + shown(want[2]) + "], but it is at [" +
+                        shown(actual.x) + ", " + shown(actual.y) + ", " + shown(actual.z) + "]");
+  });
+
+  // {"particles": path, "playing": true}: a particle system is emitting or stopped.
+  player.addExpectation("particles", [](const json& e, platform::TourPlayer& p) {
+    platform::ParticleSystem* system = nullptr;
+    if (Status s = componentAt(e, "particles", p, system); !s) return s;
+    if (!e.contains("playing") || !e["playing"].is_boolean())
+      return Status::fail("a \"particles\" expectation states \"playing\"");
+    const bool wanted = e["playing"].get<bool>();
+    if (system->isPlaying() == wanted) return Status::ok();
+    return Status::fail("expected the particle system of '" + e["particles"].get<std::string>() +
+                        "' to be " + (wanted ? "playing" : "stopped") + ", but it is " +
+                        (system->isPlaying() ? "playing" : "stopped"));
   });
 }
 

@@ -90,7 +90,8 @@ class Registry {
   Status call(Object& object, std::string_view operation, const Value& argument = {}) const;
 
   // Calls `operation` on every component of the object that has it, in component order;
-  // components without it are skipped silently. Returns how many received it.
+  // components without it are skipped silently. An empty text reaches operations that take
+  // no argument as a call without one. Returns how many received it.
   int deliver(SceneObject& object, std::string_view operation, const Value& argument = {}) const;
   // The same for an animation event: its string goes to the receivers that take one, and
   // receivers whose operation takes no argument are called without it.

@@ -341,6 +341,30 @@ TEST_F(WaterDamTest, BoundOperationsEndCloseAndSilence) {
   call(*dam, "ResetVolume");  // callable by name
 }
 
+TEST_F(WaterDamTest, TheClosingClipsEventsCallThePlainOperations) {
+  voice->setClip(platform::Ref<platform::AudioClip>(&narration));
+  voice->Play();
+  platform::AnimationClip closingRun;
+  closingRun.length = 1.0f;
+  closingRun.events = {{0.0f, "Alert", "Started"},
+                       {0.5f, "Close", ""},
+                       {0.5f, "StopVoice", ""},
+                       {1.0f, "Ended", ""}};
+  platform::AnimatorController run{"dam"};
+  run.states = {state("Closing", &closingRun)};
+  auto& a = dam->sceneObject().addComponent<platform::Animator>();
+  a.setController(platform::Ref<platform::AnimatorController>(&run));
+  frames(2);
+  EXPECT_TRUE(code<bool>(*dam, "started"));
+  EXPECT_EQ(water->clip().get(), &openLoop);
+  frames(30);
+  EXPECT_EQ(water->clip().get(), &closing);
+  EXPECT_FALSE(voice->isPlaying());
+  frames(32);
+  EXPECT_FALSE(code<bool>(*dam, "started"));
+  EXPECT_FALSE(capture.containsSubstring("takes no argument"));
+}
+
 class StopPointTest : public StagedTest {};
 
 TEST_F(StopPointTest, EclipseSwapsItsPictureAtEveryStopPoint) {

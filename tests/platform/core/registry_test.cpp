@@ -210,6 +210,18 @@ TEST_F(RegistryTest, DeliverReachesEveryComponentThatHasTheOperation) {
   EXPECT_EQ(registry.deliver(host, "Unknown", Value("x")), 0);
 }
 
+// An animation event always carries a text; a plain operation it names is called without it.
+TEST_F(RegistryTest, EventsReachOperationsWithoutArgumentsAndMessagesDoNot) {
+  lamp.intensity = 0.2f;
+  LogCapture capture(context.log());
+  EXPECT_EQ(registry.deliverEvent(host, "Reset", Value("")), 1);
+  EXPECT_FLOAT_EQ(lamp.intensity, 1.0f);
+  EXPECT_EQ(registry.deliver(host, "Reset", Value("now")), 0);  // a text it cannot take
+  EXPECT_TRUE(capture.containsSubstring("takes no argument"));
+  EXPECT_EQ(registry.deliverEvent(host, "Alert", Value("")), 1);  // text operations get the text
+  EXPECT_EQ(journal.back(), "lamp ");
+}
+
 TEST_F(RegistryTest, DuplicateOrNamelessTypesAreRefused) {
   struct Nameless : Component {
     static void describe(TypeBuilder<Nameless>&) {}
