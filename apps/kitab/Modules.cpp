@@ -2,6 +2,7 @@
 
 #include "app/ar/ArLessons.h"
 #include "app/camera/Cameras.h"
+#include "app/lessons/ExperimentLessons.h"
 #include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
 #include "app/sound/Sound.h"
@@ -44,6 +45,7 @@ void installModules(platform::Engine& engine) {
   app::installCameras(engine);
   app::installWidgets(engine);
   app::installMessaging(engine);
+  app::installExperimentLessons(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {

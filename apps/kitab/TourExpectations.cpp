@@ -6,6 +6,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RecordingDevice.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
 
 namespace kitab {
@@ -36,7 +41,9 @@ bool near(float a, float b) {
   return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b));
 }
 
-std::string shown(float v) { return std::to_string(v); }
+std::string shown(float v) {
+  return std::to_string(v);
+}
 
 }  // namespace
 
@@ -97,6 +104,73 @@ void addTourExpectations(platform::TourPlayer& player) {
                           (source->mute() ? "muted" : "not muted"));
     }
     return Status::fail("an \"audio\" expectation states \"playing\" or \"muted\"");
+  });
+  // {"instanced": cameraPath, "draws": 2, "instances": 220}: what that camera drew instanced
+  // in the last frame (either count may be left out).
+  player.addExpectation("instanced", [](const json& e, platform::TourPlayer& p) {
+    platform::Camera* camera = nullptr;
+    if (Status s = componentAt(e, "instanced", p, camera); !s) return s;
+    const std::string path = e["instanced"].get<std::string>();
+    auto* render = p.engine().service<platform::RenderSystem>();
+    const platform::RecordingDevice* device = render != nullptr ? render->recording() : nullptr;
+    if (device == nullptr) return Status::fail("no recorded frames to look at");
+    const platform::RecordedCameraFrame* frame = device->frameOf(*camera);
+    if (frame == nullptr) return Status::fail("the camera '" + path + "' drew nothing last frame");
+    if (!e.contains("draws") && !e.contains("instances")) {
+      return Status::fail("an \"instanced\" expectation states \"draws\" or \"instances\"");
+    }
+    for (const char* key : {"draws", "instances"}) {
+      if (!e.contains(key)) continue;
+      if (!e[key].is_number_integer()) {
+        return Status::fail(std::string("\"") + key + "\" expects a whole number");
+      }
+      const int wanted = e[key].get<int>();
+      const int actual =
+          std::string(key) == "draws" ? frame->instancedDrawCount() : frame->instanceCount();
+      if (actual != wanted) {
+        return Status::fail("expected the camera '" + path + "' to draw " + std::to_string(wanted) +
+                            " instanced " + key + ", but it drew " + std::to_string(actual));
+      }
+    }
+    return Status::ok();
+  });
+  // {"material": path, "keyword": "_EMISSION", "enabled": true} and {"material": path,
+  // "color": "_BaseColor", "equals": [r, g, b, a]}: the material its renderer draws with now.
+  player.addExpectation("material", [](const json& e, platform::TourPlayer& p) {
+    platform::Renderer* renderer = nullptr;
+    if (Status s = componentAt(e, "material", p, renderer); !s) return s;
+    const std::string path = e["material"].get<std::string>();
+    const platform::Ref<platform::Material> material = renderer->sharedMaterial();
+    if (!material) return Status::fail("the renderer of '" + path + "' has no material");
+    if (e.contains("keyword")) {
+      if (!e["keyword"].is_string()) return Status::fail("\"keyword\" expects a name");
+      const std::string keyword = e["keyword"].get<std::string>();
+      const bool wanted = !e.contains("enabled") || e["enabled"].get<bool>();
+      const bool actual = material->isKeywordEnabled(keyword);
+      if (actual == wanted) return Status::ok();
+      return Status::fail("expected the keyword " + keyword + " of the material of '" + path +
+                          "' to be " + (wanted ? "on" : "off") + ", but it is " +
+                          (actual ? "on" : "off"));
+    }
+    if (e.contains("color")) {
+      const json& wanted = e.contains("equals") ? e["equals"] : json();
+      if (!e["color"].is_string() || !wanted.is_array() || wanted.size() != 4) {
+        return Status::fail("a \"color\" names a property and what it \"equals\": [r, g, b, a]");
+      }
+      for (const auto& channel : wanted) {
+        if (!channel.is_number()) return Status::fail("\"equals\" expects four numbers");
+      }
+      const std::string property = e["color"].get<std::string>();
+      const platform::Color c = material->getColor(property);
+      const float actual[4] = {c.r, c.g, c.b, c.a};
+      bool same = true;
+      for (int i = 0; i < 4; ++i) same = same && near(actual[i], wanted[i].get<float>());
+      if (same) return Status::ok();
+      return Status::fail("expected " + property + " of the material of '" + path + "' to be " +
+                          wanted.dump() + ", but it is [" + shown(c.r) + ", " + shown(c.g) + ", " +
+                          shown(c.b) + ", " + shown(c.a) + "]");
+    }
+    return Status::fail("a \"material\" expectation states a \"keyword\" or a \"color\"");
   });
 }
 

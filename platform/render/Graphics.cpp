@@ -30,16 +30,20 @@ bool Graphics::drawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<M
   if (settings.layer < 0 || settings.layer > 31) {
     return refuse("layer " + std::to_string(settings.layer) + " is not 0..31");
   }
-  DrawMeshInstancedCommand command;
+  if (pending_ == instanced_.size()) instanced_.emplace_back();
+  DrawMeshInstancedCommand& command = instanced_[pending_++];
   command.mesh = mesh;
   command.material = material;
   command.subMesh = subMesh;
   command.matrices.assign(matrices.begin(), matrices.begin() + count);
-  if (settings.properties != nullptr) command.properties = *settings.properties;
+  if (settings.properties != nullptr) {
+    command.properties = *settings.properties;
+  } else {
+    command.properties.clear();
+  }
   command.shadows = settings.shadows;
   command.receiveShadows = settings.receiveShadows;
   command.layer = settings.layer;
-  instanced_.push_back(std::move(command));
   return true;
 }
 
@@ -58,7 +62,11 @@ bool Graphics::drawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<M
 }
 
 void Graphics::endFrame() {
-  instanced_.clear();
+  for (std::size_t i = 0; i < pending_; ++i) {
+    instanced_[i].mesh.reset();
+    instanced_[i].material.reset();
+  }
+  pending_ = 0;
   lines_.endFrame();
 }
 

@@ -42,13 +42,18 @@ class Graphics {
   ImmediateLines& lines() { return lines_; }
 
   // For the drawing step: the draws of this frame, and their removal once drawn.
-  const std::vector<DrawMeshInstancedCommand>& pendingInstanced() const { return instanced_; }
+  std::span<const DrawMeshInstancedCommand> pendingInstanced() const {
+    return {instanced_.data(), pending_};
+  }
   void endFrame();
 
  private:
   Log& log_;
   ImmediateLines lines_;
+  // Commands are kept across frames and refilled in place, so a steady stream of draws
+  // reuses their matrix storage instead of allocating it every frame.
   std::vector<DrawMeshInstancedCommand> instanced_;
+  std::size_t pending_ = 0;
 };
 
 }  // namespace platform
