@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RecordingDevice.h"
 #include "platform/render/RenderSystem.h"
@@ -41,9 +42,7 @@ bool near(float a, float b) {
   return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b));
 }
 
-std::string shown(float v) {
-  return std::to_string(v);
-}
+std::string shown(float v) { return std::to_string(v); }
 
 }  // namespace
 
@@ -134,7 +133,7 @@ void addTourExpectations(platform::TourPlayer& player) {
     }
     return Status::ok();
   });
-  // {"material": path, "keyword": "_EMISSION", "enabled": true} and {"material": path,
+  // {"material": path, "keyword": "_EMISSION", "on": true} and {"material": path,
   // "color": "_BaseColor", "equals": [r, g, b, a]}: the material its renderer draws with now.
   player.addExpectation("material", [](const json& e, platform::TourPlayer& p) {
     platform::Renderer* renderer = nullptr;
@@ -145,7 +144,7 @@ void addTourExpectations(platform::TourPlayer& player) {
     if (e.contains("keyword")) {
       if (!e["keyword"].is_string()) return Status::fail("\"keyword\" expects a name");
       const std::string keyword = e["keyword"].get<std::string>();
-      const bool wanted = !e.contains("enabled") || e["enabled"].get<bool>();
+      const bool wanted = !e.contains("on") || e["on"].get<bool>();
       const bool actual = material->isKeywordEnabled(keyword);
       if (actual == wanted) return Status::ok();
       return Status::fail("expected the keyword " + keyword + " of the material of '" + path +
@@ -171,6 +170,41 @@ void addTourExpectations(platform::TourPlayer& player) {
                           shown(c.b) + ", " + shown(c.a) + "]");
     }
     return Status::fail("a \"material\" expectation states a \"keyword\" or a \"color\"");
+  });
+  // {"transform": path, "localPosition": [x, y, z]} or "position" (world), or "localScale";
+  // "within": d accepts each coordinate within d (a finger's pixels round a drag).
+  player.addExpectation("transform", [](const json& e, platform::TourPlayer& p) {
+    if (!e["transform"].is_string()) return Status::fail("\"transform\" expects an object path");
+    const std::string path = e["transform"].get<std::string>();
+    platform::SceneObject* o = p.findObject(path);
+    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    for (const char* key : {"localPosition", "position", "localScale"}) {
+      if (!e.contains(key)) continue;
+      const json& wanted = e[key];
+      if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
+          !wanted[1].is_number() || !wanted[2].is_number()) {
+        return Status::fail(std::string("\"") + key + "\" expects [x, y, z]");
+      }
+      const std::string name = key;
+      const platform::Transform& t = o->transform();
+      const platform::Vec3 v = name == "localPosition" ? t.localPosition()
+                               : name == "position"    ? t.position()
+                                                       : t.localScale();
+      const float expected[3] = {wanted[0].get<float>(), wanted[1].get<float>(),
+                                 wanted[2].get<float>()};
+      const float within = e.value("within", 0.0f);
+      auto close = [within](float a, float b) {
+        return near(a, b) || std::fabs(a - b) <= within;
+      };
+      if (close(v.x, expected[0]) && close(v.y, expected[1]) && close(v.z, expected[2])) {
+        return Status::ok();
+      }
+      return Status::fail("expected the " + name + " of '" + path + "' to be " + wanted.dump() +
+                          ", but it is [" + shown(v.x) + ", " + shown(v.y) + ", " + shown(v.z) +
+                          "]");
+    }
+    return Status::fail(
+        "a \"transform\" expectation states \"localPosition\", \"position\" or \"localScale\"");
   });
 }
 

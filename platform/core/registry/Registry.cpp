@@ -179,7 +179,8 @@ int Registry::deliver(SceneObject& object, std::string_view operation,
     if (type == nullptr) continue;
     const OperationInfo* op = type->operation(operation);
     if (op == nullptr) continue;
-    Status s = callChecked(*c, *type, *op, argument);
+    const Status s = op->argument == ValueType::None ? callChecked(*c, *type, *op, Value())
+                                                     : callChecked(*c, *type, *op, argument);
     if (s) {
       ++delivered;
     } else if (Context* ctx = c->contextOrNull()) {

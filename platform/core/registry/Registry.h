@@ -90,7 +90,9 @@ class Registry {
   Status call(Object& object, std::string_view operation, const Value& argument = {}) const;
 
   // Calls `operation` on every component of the object that has it, in component order;
-  // components without it are skipped silently. Returns how many received it.
+  // components without it are skipped silently. An operation that takes no argument is
+  // called without it (a message or animation event always carries one). Returns how many
+  // received it.
   int deliver(SceneObject& object, std::string_view operation, const Value& argument = {}) const;
 
  private:

@@ -210,6 +210,13 @@ TEST_F(RegistryTest, DeliverReachesEveryComponentThatHasTheOperation) {
   EXPECT_EQ(registry.deliver(host, "Unknown", Value("x")), 0);
 }
 
+TEST_F(RegistryTest, DeliverCallsAnOperationWithoutArgumentWithoutTheMessagesOne) {
+  LogCapture capture(context.log());
+  EXPECT_EQ(registry.deliver(host, "Reset", Value("")), 1);
+  EXPECT_FALSE(capture.containsSubstring("takes no argument"));
+  EXPECT_FALSE(registry.call(lamp, "Reset", Value("x"))) << "a direct call still checks it";
+}
+
 TEST_F(RegistryTest, DuplicateOrNamelessTypesAreRefused) {
   struct Nameless : Component {
     static void describe(TypeBuilder<Nameless>&) {}
