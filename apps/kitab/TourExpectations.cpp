@@ -193,9 +193,7 @@ void addTourExpectations(platform::TourPlayer& player) {
       const float expected[3] = {wanted[0].get<float>(), wanted[1].get<float>(),
                                  wanted[2].get<float>()};
       const float within = e.value("within", 0.0f);
-      auto close = [within](float a, float b) {
-        return near(a, b) || std::fabs(a - b) <= within;
-      };
+      auto close = [within](float a, float b) { return near(a, b) || std::fabs(a - b) <= within; };
       if (close(v.x, expected[0]) && close(v.y, expected[1]) && close(v.z, expected[2])) {
         return Status::ok();
       }
