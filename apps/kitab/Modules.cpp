@@ -5,6 +5,7 @@
 #include "app/lessons/AnimationLessons.h"
 #include "app/lessons/GuideLessons.h"
 #include "app/lessons/SkyLessons.h"
+#include "app/lessons/ExperimentLessons.h"
 #include "app/messaging/Messaging.h"
 #include "app/navigation/Navigation.h"
 #include "app/rendering/RenderingSamples.h"
@@ -52,6 +53,7 @@ void installModules(platform::Engine& engine) {
   app::installRendering(engine);
   app::installAnimationLessons(engine);
   app::installSkyLessons(engine);
+  app::installExperimentLessons(engine);
 }
 
 void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {

@@ -13,7 +13,10 @@
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/RecordingDevice.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
@@ -309,12 +312,37 @@ void addTourExpectations(platform::TourPlayer& player) {
 
   // {"transform": path, "get": "localScale" | "localPosition" | "position", "axis": "y",
   //  "atLeast": 0.9, "atMost": 1, "near": 0.7, "within": 0.01}: one coordinate of a pose, in a
-  // range or near a value ("within" defaults to 1e-4 of it).
+  // range or near a value ("within" defaults to 1e-4 of it); or a whole vector:
+  // {"transform": path, "localPosition" | "position" | "localScale": [x, y, z], "within": d}.
   player.addExpectation("transform", [](const json& e, platform::TourPlayer& p) {
     if (!e["transform"].is_string()) return Status::fail("\"transform\" expects an object path");
     const std::string path = e["transform"].get<std::string>();
     platform::SceneObject* o = p.findObject(path);
     if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
+    // The whole vector: {"transform": path, "localPosition": [x, y, z], "within": d}.
+    for (const char* key : {"localPosition", "position", "localScale"}) {
+      if (!e.contains(key) || !e[key].is_array()) continue;
+      const json& wanted = e[key];
+      if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
+          !wanted[1].is_number() || !wanted[2].is_number()) {
+        return Status::fail(std::string("\"") + key + "\" expects [x, y, z]");
+      }
+      const std::string name = key;
+      const platform::Transform& t = o->transform();
+      const platform::Vec3 v = name == "localPosition" ? t.localPosition()
+                               : name == "position"    ? t.position()
+                                                       : t.localScale();
+      const float expected[3] = {wanted[0].get<float>(), wanted[1].get<float>(),
+                                 wanted[2].get<float>()};
+      const float within = e.value("within", 0.0f);
+      auto close = [within](float a, float b) { return near(a, b) || std::fabs(a - b) <= within; };
+      if (close(v.x, expected[0]) && close(v.y, expected[1]) && close(v.z, expected[2])) {
+        return Status::ok();
+      }
+      return Status::fail("expected the " + name + " of '" + path + "' to be " + wanted.dump() +
+                          ", but it is [" + shown(v.x) + ", " + shown(v.y) + ", " + shown(v.z) +
+                          "]");
+    }
     const std::string get = e.value("get", "position");
     platform::Vec3 v;
     if (get == "position") {
@@ -359,6 +387,8 @@ void addTourExpectations(platform::TourPlayer& player) {
 
   // {"material": path, "float": name, "equals": 0.5}; {"material": path, "vector": name,
   // "equals": [x, y, z, w]}; {"material": path, "textureOffset": name, "equals": [x, y]};
+  // {"material": path, "keyword": "_EMISSION", "on": true}; {"material": path, "color":
+  // "_BaseColor", "equals": [r, g, b, a]};
   // "within" widens the tolerance. Reads the renderer's first material as it stands (its own
   // instance once the renderer made one) without making one.
   player.addExpectation("material", [](const json& e, platform::TourPlayer& p) {
@@ -381,6 +411,34 @@ void addTourExpectations(platform::TourPlayer& player) {
       }
       return true;
     };
+    if (e.contains("keyword")) {
+      if (!e["keyword"].is_string()) return Status::fail("\"keyword\" expects a name");
+      const std::string keyword = e["keyword"].get<std::string>();
+      const bool wanted = !e.contains("on") || e["on"].get<bool>();
+      const bool actual = material->isKeywordEnabled(keyword);
+      if (actual == wanted) return Status::ok();
+      return Status::fail("expected the keyword " + keyword + " of the material of '" + path +
+                          "' to be " + (wanted ? "on" : "off") + ", but it is " +
+                          (actual ? "on" : "off"));
+    }
+    if (e.contains("color")) {
+      const json& wanted = e.contains("equals") ? e["equals"] : json();
+      if (!e["color"].is_string() || !wanted.is_array() || wanted.size() != 4) {
+        return Status::fail("a \"color\" names a property and what it \"equals\": [r, g, b, a]");
+      }
+      for (const auto& channel : wanted) {
+        if (!channel.is_number()) return Status::fail("\"equals\" expects four numbers");
+      }
+      const std::string property = e["color"].get<std::string>();
+      const platform::Color c = material->getColor(property);
+      const float actual[4] = {c.r, c.g, c.b, c.a};
+      bool same = true;
+      for (int i = 0; i < 4; ++i) same = same && near(actual[i], wanted[i].get<float>());
+      if (same) return Status::ok();
+      return Status::fail("expected " + property + " of the material of '" + path + "' to be " +
+                          wanted.dump() + ", but it is [" + shown(c.r) + ", " + shown(c.g) + ", " +
+                          shown(c.b) + ", " + shown(c.a) + "]");
+    }
     if (!e.contains("equals")) return Status::fail("a \"material\" expectation states \"equals\"");
     const json& wanted = e["equals"];
     if (e.contains("float") && e["float"].is_string()) {
@@ -416,7 +474,8 @@ void addTourExpectations(platform::TourPlayer& player) {
                           shown(a.x) + ", " + shown(a.y) + "]");
     }
     return Status::fail(
-        "a \"material\" expectation names a \"float\", a \"vector\" or a \"textureOffset\"");
+        "a \"material\" expectation names a \"keyword\", a \"color\", a \"float\", a \"vector\" "
+        "or a \"textureOffset\"");
   });
 
   // {"rotation": path, "equals": [x, y, z]}: the object's world rotation, as Euler angles in
@@ -490,6 +549,36 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::fail("expected the particle system of '" + e["particles"].get<std::string>() +
                         "' to be " + (wanted ? "playing" : "stopped") + ", but it is " +
                         (system->isPlaying() ? "playing" : "stopped"));
+  });
+
+  // {"instanced": cameraPath, "draws": 2, "instances": 220}: what that camera drew instanced
+  // in the last frame (either count may be left out).
+  player.addExpectation("instanced", [](const json& e, platform::TourPlayer& p) {
+    platform::Camera* camera = nullptr;
+    if (Status s = componentAt(e, "instanced", p, camera); !s) return s;
+    const std::string path = e["instanced"].get<std::string>();
+    auto* render = p.engine().service<platform::RenderSystem>();
+    const platform::RecordingDevice* device = render != nullptr ? render->recording() : nullptr;
+    if (device == nullptr) return Status::fail("no recorded frames to look at");
+    const platform::RecordedCameraFrame* frame = device->frameOf(*camera);
+    if (frame == nullptr) return Status::fail("the camera '" + path + "' drew nothing last frame");
+    if (!e.contains("draws") && !e.contains("instances")) {
+      return Status::fail("an \"instanced\" expectation states \"draws\" or \"instances\"");
+    }
+    for (const char* key : {"draws", "instances"}) {
+      if (!e.contains(key)) continue;
+      if (!e[key].is_number_integer()) {
+        return Status::fail(std::string("\"") + key + "\" expects a whole number");
+      }
+      const int wanted = e[key].get<int>();
+      const int actual =
+          std::string(key) == "draws" ? frame->instancedDrawCount() : frame->instanceCount();
+      if (actual != wanted) {
+        return Status::fail("expected the camera '" + path + "' to draw " + std::to_string(wanted) +
+                            " instanced " + key + ", but it drew " + std::to_string(actual));
+      }
+    }
+    return Status::ok();
   });
 }
 

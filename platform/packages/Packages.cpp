@@ -4,6 +4,7 @@
 #include "platform/packages/assets/AssetCatalogue.h"
 #include "platform/packages/layout/TileLayout3D.h"
 #include "platform/packages/messaging/PushMessaging.h"
+#include "platform/packages/touch/SelectByFinger.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ void installPackages(Engine& engine) {
   engine.addFrameHook(FramePhase::Input, [&catalogue] { catalogue.advance(); });
 
   engine.registry().add<TileLayout3D>();
+  engine.registry().add<SelectByFinger>();
 }
 
 }  // namespace platform

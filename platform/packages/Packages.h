@@ -1,6 +1,6 @@
 // The packages module's entry point: installPackages adds the push-messaging client and the
 // asset catalogue to an engine, puts their work in the input phase of the frame, and
-// registers the tile layout component. Main thread only.
+// registers the tile layout component and the touch selection's picker. Main thread only.
 #pragma once
 
 namespace platform {

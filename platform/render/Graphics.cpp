@@ -36,8 +36,11 @@ bool Graphics::drawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<M
   command.material = material;
   command.subMesh = subMesh;
   command.matrices.assign(matrices.begin(), matrices.begin() + count);
-  command.properties =
-      settings.properties != nullptr ? *settings.properties : MaterialPropertyBlock();
+  if (settings.properties != nullptr) {
+    command.properties = *settings.properties;
+  } else {
+    command.properties.clear();
+  }
   command.shadows = settings.shadows;
   command.receiveShadows = settings.receiveShadows;
   command.layer = settings.layer;

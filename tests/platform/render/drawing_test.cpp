@@ -197,6 +197,32 @@ TEST_F(InstancedTest, DrawsReachCamerasSelectingTheirLayerForOneFrame) {
   EXPECT_EQ(frameOf(all).instancedDrawCount(), 0) << "submitted for one frame only";
 }
 
+// Command storage is refilled from frame to frame: a later, smaller frame must not show
+// the earlier frame's draws, instances or property values.
+TEST_F(InstancedTest, ALaterFrameShowsOnlyItsOwnDraws) {
+  Camera& camera = makeCamera("cam");
+  MaterialPropertyBlock tinted;
+  tinted.setFloat("_Glow", 2.0f);
+  std::vector<Mat4> moved(5, trs({1, 2, 3}, quatIdentity(), kVec3One));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(graphics().drawMeshInstanced(mesh(), 0, Ref(material),
+                                             std::span(matrices).first(100), {&tinted}));
+  }
+  engine.step();
+  EXPECT_EQ(frameOf(camera).instancedDrawCount(), 3);
+  EXPECT_EQ(frameOf(camera).instanceCount(), 300);
+  EXPECT_TRUE(graphics().pendingInstanced().empty());
+
+  EXPECT_TRUE(graphics().drawMeshInstanced(mesh(), 0, Ref(material), std::span(moved).first(2)));
+  ASSERT_EQ(graphics().pendingInstanced().size(), 1u);
+  EXPECT_EQ(graphics().pendingInstanced()[0].matrices.size(), 2u);
+  EXPECT_TRUE(graphics().pendingInstanced()[0].properties.isEmpty());
+  engine.step();
+  EXPECT_EQ(frameOf(camera).instancedDrawCount(), 1);
+  EXPECT_EQ(frameOf(camera).instanceCount(), 2);
+  EXPECT_EQ(frameOf(camera).draws.at(0).matrix, moved[0]);
+}
+
 TEST_F(InstancedTest, LimitAndBadDrawsAreRefused) {
   Camera& camera = makeCamera("cam");
   struct Case {

@@ -1,0 +1,93 @@
+// Shared pieces of the circuit, friction and atom suites: an engine with the modules those
+// lessons use and their components, a scene to build in, helpers that make audio sources,
+// lamps and trigger volumes, and calls by name through the registry as scene bindings make
+// them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lessons/ExperimentLessons.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/registry/Registry.h"
+#include "platform/core/registry/Value.h"
+#include "platform/effects/EffectsModule.h"
+#include "platform/input/InstallInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/InstallPhysics.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/tween/Tweening.h"
+#include "platform/ui/InstallInterface.h"
+#include "tests/platform/runtime/EngineFixture.h"
+
+namespace app::test {
+
+class ExperimentTest : public platform::test::EngineTest {
+ protected:
+  ExperimentTest() {
+    platform::installInput(engine);
+    platform::installInterface(engine);
+    platform::installTweening(engine);
+    platform::installAnimation(engine);
+    platform::installAudio(engine);
+    platform::installEffects(engine);
+    platform::installPhysics(engine);
+    platform::installRendering(engine);
+    installExperimentLessons(engine);
+    scene = &open("lesson");
+  }
+
+  platform::SceneObject& object(const std::string& name) { return scene->createObject(name); }
+
+  // A source with a one-second clip that does not play by itself.
+  platform::AudioSource& audio(const std::string& name) {
+    platform::AudioSource& s = object(name).addComponent<platform::AudioSource>();
+    s.setPlayOnAwake(false);
+    s.setClip(platform::Ref<platform::AudioClip>(clip));
+    return s;
+  }
+
+  // A cube drawn with a material of its own shader's defaults.
+  platform::MeshRenderer& drawn(const std::string& name) {
+    platform::SceneObject& o = object(name);
+    auto* render = engine.service<platform::RenderSystem>();
+    o.addComponent<platform::MeshFilter>().mesh = render->primitive(platform::PrimitiveType::Cube);
+    auto& r = o.addComponent<platform::MeshRenderer>();
+    materials.push_back(
+        std::make_unique<platform::Material>(*render->shaders().find(platform::kShaderLit)));
+    r.setSharedMaterial(platform::Ref<platform::Material>(*materials.back()));
+    return r;
+  }
+
+  // Calls a registered operation by name, as a binding or an animation event would.
+  void call(platform::Component& target, const std::string& operation,
+            const platform::Value& argument = platform::Value()) {
+    const platform::TypeInfo* type = engine.registry().typeOf(target);
+    ASSERT_NE(type, nullptr);
+    const platform::OperationInfo* op = type->operation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    ASSERT_TRUE(op->invoke(target, argument)) << operation;
+  }
+
+  // Field names in registration order.
+  std::vector<std::string> fieldsOf(const std::string& typeName) {
+    std::vector<std::string> names;
+    const platform::TypeInfo* type = engine.registry().find(typeName);
+    EXPECT_NE(type, nullptr) << typeName;
+    if (type == nullptr) return names;
+    for (const auto& f : type->fields) names.push_back(f.name);
+    return names;
+  }
+
+  platform::AudioClip clip{"click", 1.0f};
+  std::vector<std::unique_ptr<platform::Material>> materials;
+  platform::Scene* scene = nullptr;
+};
+
+}  // namespace app::test
