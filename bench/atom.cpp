@@ -68,7 +68,7 @@ void BM_Atom(benchmark::State& state) {
   }
   bench::setCounters(state, "ns_per_nucleon", kNucleons, before, bench::allocations());
 }
-BENCHMARK(BM_Atom)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Atom)->Name("atom")->Unit(benchmark::kMicrosecond);
 
 // The same frame written as a plain loop over arrays of its own, with nothing of the
 // component around it: no set-up checks, no registry, no engine lookups.
@@ -122,7 +122,7 @@ void BM_Atom_baseline(benchmark::State& state) {
   }
   bench::setCounters(state, "ns_per_nucleon", kNucleons, before, bench::allocations());
 }
-BENCHMARK(BM_Atom_baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Atom_baseline)->Name("atom_baseline")->Unit(benchmark::kMicrosecond);
 
 // The component's whole frame: the simulation, the two instanced draws, and the end of the
 // frame that clears them.
@@ -138,7 +138,7 @@ void BM_AtomWithDraws(benchmark::State& state) {
   }
   bench::setCounters(state, "ns_per_nucleon", kNucleons, before, bench::allocations());
 }
-BENCHMARK(BM_AtomWithDraws)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtomWithDraws)->Name("atom_with_draws")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
