@@ -13,10 +13,7 @@
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
 #include "platform/effects/ParticleSystem.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/RecordingDevice.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
@@ -478,31 +475,6 @@ void addTourExpectations(platform::TourPlayer& player) {
         "or a \"textureOffset\"");
   });
 
-  // {"rotation": path, "equals": [x, y, z]}: the object's world rotation, as Euler angles in
-  // degrees; "within" is the tolerance in degrees (default 0.01).
-  player.addExpectation("rotation", [](const json& e, platform::TourPlayer& p) {
-    if (!e["rotation"].is_string()) return Status::fail("\"rotation\" expects an object path");
-    const std::string path = e["rotation"].get<std::string>();
-    platform::SceneObject* o = p.findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    const json& wanted = e.contains("equals") ? e["equals"] : json();
-    if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
-        !wanted[1].is_number() || !wanted[2].is_number()) {
-      return Status::fail("\"equals\" expects Euler angles [x, y, z] in degrees");
-    }
-    if (e.contains("within") && !e["within"].is_number())
-      return Status::fail("\"within\" expects a number");
-    const platform::Vec3 euler{wanted[0].get<float>(), wanted[1].get<float>(),
-                               wanted[2].get<float>()};
-    const platform::Quat actual = o->transform().rotation();
-    const float off = platform::angleBetween(actual, platform::fromEuler(euler));
-    if (off <= e.value("within", 0.01f)) return Status::ok();
-    const platform::Vec3 seen = platform::toEuler(actual);
-    return Status::fail("expected '" + path + "' to be turned to [" + shown(euler.x) + ", " +
-                        shown(euler.y) + ", " + shown(euler.z) + "], but it is at [" +
-                        shown(seen.x) + ", " + shown(seen.y) + ", " + shown(seen.z) + "]");
-  });
-
   // {"sprite": path, "named": "fecondation_1"}: the picture an Image shows, by name; "named":
   // "" expects none.
   player.addExpectation("sprite", [](const json& e, platform::TourPlayer& p) {
@@ -518,26 +490,6 @@ void addTourExpectations(platform::TourPlayer& player) {
                         (image->sprite ? "'" + actual + "'" : std::string("nothing")));
   });
 
-  // {"scale": path, "equals": [x, y, z]}: an object's local scale.
-  player.addExpectation("scale", [](const json& e, platform::TourPlayer& p) {
-    if (!e["scale"].is_string()) return Status::fail("\"scale\" expects an object path");
-    const std::string path = e["scale"].get<std::string>();
-    platform::SceneObject* o = p.findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    const json& wanted = e.value("equals", json());
-    if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
-        !wanted[1].is_number() || !wanted[2].is_number()) {
-      return Status::fail("\"equals\" expects a scale [x, y, z]");
-    }
-    const platform::Vec3 actual = o->transform().localScale();
-    const float want[3] = {wanted[0].get<float>(), wanted[1].get<float>(), wanted[2].get<float>()};
-    if (near(actual.x, want[0]) && near(actual.y, want[1]) && near(actual.z, want[2]))
-      return Status::ok();
-    return Status::fail("expected '" + path + "' at scale [" + shown(want[0]) + ", " +
-                        shown(want[1]) + ", " + shown(want[2]) + "], but it is at [" +
-                        shown(actual.x) + ", " + shown(actual.y) + ", " + shown(actual.z) + "]");
-  });
-
   // {"particles": path, "playing": true}: a particle system is emitting or stopped.
   player.addExpectation("particles", [](const json& e, platform::TourPlayer& p) {
     platform::ParticleSystem* system = nullptr;
@@ -549,36 +501,6 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::fail("expected the particle system of '" + e["particles"].get<std::string>() +
                         "' to be " + (wanted ? "playing" : "stopped") + ", but it is " +
                         (system->isPlaying() ? "playing" : "stopped"));
-  });
-
-  // {"instanced": cameraPath, "draws": 2, "instances": 220}: what that camera drew instanced
-  // in the last frame (either count may be left out).
-  player.addExpectation("instanced", [](const json& e, platform::TourPlayer& p) {
-    platform::Camera* camera = nullptr;
-    if (Status s = componentAt(e, "instanced", p, camera); !s) return s;
-    const std::string path = e["instanced"].get<std::string>();
-    auto* render = p.engine().service<platform::RenderSystem>();
-    const platform::RecordingDevice* device = render != nullptr ? render->recording() : nullptr;
-    if (device == nullptr) return Status::fail("no recorded frames to look at");
-    const platform::RecordedCameraFrame* frame = device->frameOf(*camera);
-    if (frame == nullptr) return Status::fail("the camera '" + path + "' drew nothing last frame");
-    if (!e.contains("draws") && !e.contains("instances")) {
-      return Status::fail("an \"instanced\" expectation states \"draws\" or \"instances\"");
-    }
-    for (const char* key : {"draws", "instances"}) {
-      if (!e.contains(key)) continue;
-      if (!e[key].is_number_integer()) {
-        return Status::fail(std::string("\"") + key + "\" expects a whole number");
-      }
-      const int wanted = e[key].get<int>();
-      const int actual =
-          std::string(key) == "draws" ? frame->instancedDrawCount() : frame->instanceCount();
-      if (actual != wanted) {
-        return Status::fail("expected the camera '" + path + "' to draw " + std::to_string(wanted) +
-                            " instanced " + key + ", but it drew " + std::to_string(actual));
-      }
-    }
-    return Status::ok();
   });
 }
 
