@@ -9,39 +9,21 @@
 #include <vector>
 
 #include "app/lessons/ExperimentLessons.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
-#include "platform/effects/EffectsModule.h"
-#include "platform/input/InstallInput.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/InstallPhysics.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/tween/Tweening.h"
-#include "platform/ui/InstallInterface.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/app/lessons/LessonFixture.h"
 
 namespace app::test {
 
-class ExperimentTest : public platform::test::EngineTest {
+class ExperimentTest : public LessonTest {
  protected:
-  ExperimentTest() {
-    platform::installInput(engine);
-    platform::installInterface(engine);
-    platform::installTweening(engine);
-    platform::installAnimation(engine);
-    platform::installAudio(engine);
-    platform::installEffects(engine);
-    platform::installPhysics(engine);
-    platform::installRendering(engine);
-    installExperimentLessons(engine);
-    scene = &open("lesson");
-  }
+  ExperimentTest() { installExperimentLessons(engine); }
 
   platform::SceneObject& object(const std::string& name) { return scene->createObject(name); }
 
@@ -87,7 +69,6 @@ class ExperimentTest : public platform::test::EngineTest {
 
   platform::AudioClip clip{"click", 1.0f};
   std::vector<std::unique_ptr<platform::Material>> materials;
-  platform::Scene* scene = nullptr;
 };
 
 }  // namespace app::test

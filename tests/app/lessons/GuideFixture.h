@@ -8,16 +8,11 @@
 #include <string>
 
 #include "app/lessons/GuideLessons.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
 #include "platform/input/Input.h"
-#include "platform/input/InstallInput.h"
-#include "platform/physics/InstallPhysics.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/tween/Tweening.h"
-#include "platform/ui/InstallInterface.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/app/lessons/LessonFixture.h"
 
 namespace app::test {
 
@@ -29,18 +24,9 @@ inline void expectNear(platform::Vec3 actual, platform::Vec3 expected, float tol
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class GuideTest : public platform::test::EngineTest {
+class GuideTest : public LessonTest {
  protected:
-  GuideTest() {
-    platform::installInput(engine);
-    platform::installInterface(engine);
-    platform::installTweening(engine);
-    platform::installPhysics(engine);
-    platform::installAudio(engine);
-    platform::installRendering(engine);
-    installGuideLessons(engine);
-    scene = &open("lesson");
-  }
+  GuideTest() { installGuideLessons(engine); }
 
   platform::SceneObject& object(const std::string& name, platform::Transform* parent = nullptr) {
     return scene->createObject(name, parent);
@@ -65,8 +51,6 @@ class GuideTest : public platform::test::EngineTest {
     }
     return names;
   }
-
-  platform::Scene* scene = nullptr;
 };
 
 }  // namespace app::test

@@ -1,33 +1,25 @@
-// Shared pieces of the sky lesson suites: an engine with the interface, tween, animation and
-// rendering modules and the sky lesson components, a lesson scene to build in, objects with
-// a renderer and a material of their own, and calls by name as scene bindings make them.
+// Shared pieces of the sky lesson suites: the lesson engine with the sky lesson components,
+// objects with a renderer and a material of their own, and calls by name as scene bindings
+// make them.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "app/lessons/SkyLessons.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/tween/Tweening.h"
-#include "platform/ui/InstallInterface.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/app/lessons/LessonFixture.h"
 
 namespace app::test {
 
-class SkyTest : public platform::test::EngineTest {
+class SkyTest : public LessonTest {
  protected:
   SkyTest() {
-    platform::installInterface(engine);
-    platform::installTweening(engine);
-    platform::installAnimation(engine);
-    platform::installRendering(engine);
     installSkyLessons(engine);
-    scene = &open("lesson");
     shared = std::make_unique<platform::Material>(
         *engine.service<platform::RenderSystem>()->shaders().find(platform::kShaderLit));
   }
@@ -57,7 +49,6 @@ class SkyTest : public platform::test::EngineTest {
     ASSERT_TRUE(op->invoke(target, argument)) << operation;
   }
 
-  platform::Scene* scene = nullptr;
   std::unique_ptr<platform::Material> shared;
 };
 

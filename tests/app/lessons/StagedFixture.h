@@ -11,32 +11,21 @@
 
 #include "app/lessons/AnimationLessons.h"
 #include "platform/animation/AnimationClip.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
-#include "platform/effects/EffectsModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenLibrary.h"
-#include "platform/tween/Tweening.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/InstallInterface.h"
 #include "platform/ui/Sprite.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/app/lessons/LessonFixture.h"
 
 namespace app::test {
 
-class StagedTest : public platform::test::EngineTest {
+class StagedTest : public LessonTest {
  protected:
   StagedTest() {
-    platform::installInterface(engine);
-    platform::installTweening(engine);
-    platform::installAnimation(engine);
-    platform::installAudio(engine);
-    platform::installEffects(engine);
-    platform::installRendering(engine);
     installAnimationLessons(engine);
     using platform::ParameterKind;
     for (auto [name, kind] :
@@ -49,7 +38,6 @@ class StagedTest : public platform::test::EngineTest {
       controller.parameters.push_back(p);
     }
     controller.states.push_back(state("Idle"));
-    scene = &open("lesson");
   }
 
   static platform::AnimatorState state(std::string name, platform::AnimationClip* clip = nullptr) {
@@ -111,7 +99,6 @@ class StagedTest : public platform::test::EngineTest {
 
   platform::AnimatorController controller{"staged"};
   std::vector<std::unique_ptr<platform::Sprite>> sprites;
-  platform::Scene* scene = nullptr;
 };
 
 }  // namespace app::test
