@@ -26,7 +26,6 @@ class Electricflow : public platform::Component {
 
   static constexpr float kGlowDelay = 6.0f;
   static constexpr float kHintScale = 0.07f;
-  static constexpr float kHintSeconds = 0.5f;
 
   platform::Ref<platform::Renderer> coil;
   platform::Ref<platform::SceneObject> hint;

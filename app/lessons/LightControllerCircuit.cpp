@@ -2,8 +2,6 @@
 
 #include "app/lessons/CircuitGlow.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
-#include "platform/tween/TweenLibrary.h"
 
 namespace app {
 
@@ -24,13 +22,7 @@ void LightControllerCircuit::describe(platform::TypeBuilder<LightControllerCircu
 }
 
 void LightControllerCircuit::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (!hint || engine == nullptr) return;
-  if (auto* tweens = engine->service<platform::TweenLibrary>()) {
-    tweens->scale(*hint, platform::Vec3(kHintScale), kHintSeconds)
-        .ease(platform::Ease::InOutCubic)
-        .pingPong();
-  }
+  pulseHint(*this, hint, kHintScale);
 }
 
 void LightControllerCircuit::StartSwitchAnimation() {

@@ -24,7 +24,6 @@ class LightControllerCircuit : public platform::Component {
   static void describe(platform::TypeBuilder<LightControllerCircuit>& t);
 
   static constexpr float kHintScale = 1.3f;
-  static constexpr float kHintSeconds = 0.5f;
 
   platform::Ref<platform::Renderer> Lamp1;
   platform::Ref<platform::Renderer> Lamp2;
