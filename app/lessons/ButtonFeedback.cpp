@@ -38,7 +38,8 @@ void spin(platform::SceneObject& button, float degrees) {
 }
 
 void spinReset(platform::SceneObject& button) {
-  button.transform().setLocalEulerAngles(platform::kVec3Zero);
+  // World angles: the button comes to rest upright on screen whatever turn its parents have.
+  button.transform().setEulerAngles(platform::kVec3Zero);
   if (platform::TweenLibrary* tweens = tweensOf(button)) tweens->cancel(button);
 }
 
@@ -48,7 +49,7 @@ void frameSpin(platform::SceneObject& button, bool started, float degreesPerSeco
   if (started) {
     t.rotateBy(platform::kVec3Forward, degreesPerSecond * frameSeconds, platform::Space::Self);
   } else {
-    t.setLocalEulerAngles(platform::kVec3Zero);
+    t.setEulerAngles(platform::kVec3Zero);
   }
 }
 

@@ -24,10 +24,11 @@ void rest(platform::SceneObject& button, float scale = kRestScale);
 // Turns the button about its own z axis by `degrees` every 2.5 s, each repetition starting
 // again from the angle where the spin began.
 void spin(platform::SceneObject& button, float degrees = kSpinDegrees);
-// Sets the button's local rotation angles to (0, 0, 0), then cancels every tween on it.
+// Sets the button's world rotation angles to (0, 0, 0), then cancels every tween on it.
 void spinReset(platform::SceneObject& button);
 // One frame of a steady spin: while `started`, turns the button about its own z axis by
-// degreesPerSecond * frameSeconds; otherwise puts its rotation angles back to (0, 0, 0).
+// degreesPerSecond * frameSeconds; otherwise puts its world rotation angles back to
+// (0, 0, 0).
 void frameSpin(platform::SceneObject& button, bool started, float degreesPerSecond,
                float frameSeconds);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "app/lessons/ButtonFeedback.h"
 #include "platform/core/Context.h"
 #include "platform/tween/TweenLibrary.h"
@@ -118,6 +121,42 @@ TEST_F(ButtonFeedbackTest, FrameSpinTurnsWhileStartedAndSquaresUpOtherwise) {
   EXPECT_NEAR(angleZ(), -30.0f, 1e-3f);
   fb::frameSpin(*button, false, -30.0f, 0.5f);
   EXPECT_NEAR(angleZ(), 0.0f, 1e-4f);
+}
+
+// Buttons often sit under a turned panel: both resets square the button up on screen, in
+// world angles, not against its parent.
+TEST_F(ButtonFeedbackTest, ResetsSquareUpInWorldAnglesUnderATurnedParent) {
+  using Step = std::function<void(platform::SceneObject&)>;
+  struct Case {
+    const char* name;
+    Step turn;
+    Step reset;
+  };
+  const Case cases[] = {
+      {"spin reset",
+       [this](platform::SceneObject& b) {
+         fb::spin(b);
+         frames(20);
+       },
+       [](platform::SceneObject& b) { fb::spinReset(b); }},
+      {"frame spin at rest",
+       [](platform::SceneObject& b) { fb::frameSpin(b, true, -60.0f, 0.25f); },
+       [](platform::SceneObject& b) { fb::frameSpin(b, false, -60.0f, 0.1f); }},
+  };
+  platform::SceneObject& panel = scene->createObject("panel");
+  panel.transform().setEulerAngles(Vec3(0.0f, 0.0f, 40.0f));
+  button->transform().setParent(&panel.transform());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    button->transform().setLocalEulerAngles(Vec3(0.0f, 0.0f, 25.0f));
+    c.turn(*button);
+    c.reset(*button);
+    frames(5);
+    const platform::Quat world = button->transform().rotation();
+    EXPECT_NEAR(std::abs(world.w), 1.0f, 1e-5f);
+    // The panel's turn undone against the parent.
+    EXPECT_NEAR(button->transform().localEulerAngles().z, 320.0f, 1e-2f);
+  }
 }
 
 TEST(ButtonFeedbackWithoutEngine, TweensDoNothingButRestStillScales) {
