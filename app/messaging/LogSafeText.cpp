@@ -11,7 +11,6 @@ constexpr std::string_view kMask = "****";
 }  // namespace
 
 std::string maskToken(std::string_view token) {
-  if (token.empty()) return {};
   std::string masked(kMask);
   if (token.size() >= kShortestWithTail) masked += token.substr(token.size() - kShownTail);
   return escapeControlCharacters(masked);

@@ -9,7 +9,7 @@
 namespace app {
 
 // "****" and the last four characters for a token of 16 characters or more; "****" alone
-// for a shorter one (four would give most of it away); empty for an empty token.
+// for a shorter one, the empty one included (four would give most of it away).
 std::string maskToken(std::string_view token);
 
 // The text with every control character (below 0x20, and 0x7F) written as "\xNN".

@@ -51,6 +51,12 @@ void DemoManager::takeGroupOf(const platform::Ref<platform::SceneObject>& page, 
 }
 
 platform::Routine DemoManager::ChangePage(int newPage) {
+  // Started by name from elsewhere while a change runs (or with a bad index): take the
+  // same road as ChangePanel, so two changes never share the fade state.
+  if (changing_ || !isPage(newPage)) {
+    ChangePanel(newPage);
+    co_return;
+  }
   changing_ = true;
   target_ = newPage;
 

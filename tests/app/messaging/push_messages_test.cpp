@@ -137,7 +137,7 @@ TEST(MaskToken, ShowsAtMostTheLastFourOfALongToken) {
     std::string masked;
   };
   const std::vector<Case> cases{
-      {"", ""},
+      {"", "****"},
       {"abc", "****"},
       {"0123456789abcde", "****"},  // 15: too short to show any of it
       {"0123456789abcdef", "****cdef"},

@@ -99,6 +99,63 @@ TEST_F(NewMenuManagerTest, EntriesSlideInStaggeredThenScrollingReturns) {
   }
 }
 
+TEST_F(NewMenuManagerTest, EntriesShrinkToTheirStartPointAndScrollingFollowsTheMenu) {
+  for (const bool menuEnabled : {true, false}) {
+    SCOPED_TRACE(menuEnabled);
+    Hub& h = openHub();
+    h.menu->ShowMyData(&catalogue("Topics", 3));
+    h.carousel.menu->setEnabled(false);  // its own per-frame scaling would blur the transitions
+    for (const auto& entry : h.menu->TopicList) {
+      entry->transform().setLocalPosition({347.1f, 0, 0});
+      entry->transform().setLocalScale({0.9182875f, 1.0f, 1.0f});
+    }
+    h.layout->setEnabled(!menuEnabled);
+    h.carousel.view->setEnabled(!menuEnabled);
+    h.menu->setEnabled(menuEnabled);
+    h.menu->AdjustTopicToStartPoint();
+    EXPECT_EQ(h.carousel.view->enabled(), menuEnabled);
+    EXPECT_EQ(h.layout->enabled(), menuEnabled);
+    seconds(0.1f);
+    for (const auto& entry : h.menu->TopicList) {
+      EXPECT_FLOAT_EQ(entry->transform().localScale().x, 0.0f);
+      EXPECT_FLOAT_EQ(entry->transform().localScale().y, 0.0f);
+      EXPECT_LT(entry->transform().localPosition().x, 540.0f);  // still on its way
+    }
+    seconds(0.1f);
+    for (const auto& entry : h.menu->TopicList) {
+      EXPECT_FLOAT_EQ(entry->transform().localPosition().x, 540.0f);
+    }
+  }
+}
+
+TEST_F(NewMenuManagerTest, ComingBackScalesTitleButtonAndEntriesIn) {
+  Hub& h = openHub();
+  h.menu->ShowMyData(&catalogue("Topics", 3));
+  h.carousel.menu->setEnabled(false);
+  h.menu->ResetDelay();
+  h.title->sceneObject().transform().setLocalScale({0.0f, 0.0f, 1.0f});
+  h.retour->transform().setLocalScale({0.0f, 0.0f, 1.0f});
+  for (const auto& entry : h.menu->TopicList) entry->transform().setLocalScale({0, 0, 1});
+  ASSERT_TRUE(engine.registry().call(*h.menu, "ReturnFromARScene"));
+  EXPECT_FLOAT_EQ(h.menu->delay, 0.7f);  // reset at once, the stagger is already laid out
+
+  const std::vector<float> durations{0.7f, 0.8f, 0.9f};
+  std::vector<float> arrived(3, -1.0f);
+  for (int frame = 1; frame <= 70; ++frame) {
+    frames(1);
+    const float t = static_cast<float>(frame) * kFrame;
+    if (frame == 25) {  // 0.3 s and a little: the back ease has settled
+      EXPECT_FLOAT_EQ(h.title->sceneObject().transform().localScale().x, 1.0f);
+      EXPECT_FLOAT_EQ(h.retour->transform().localScale().y, 1.0f);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Vec3 s = h.menu->TopicList[i]->transform().localScale();
+      if (arrived[i] < 0 && s.x == 0.9182875f && s.y == 1.0f) arrived[i] = t;
+    }
+  }
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(arrived[i], durations[i], 1.5f * kFrame) << i;
+}
+
 TEST_F(NewMenuManagerTest, ClickingABookOpensItThenLoadsTheLessonBehindTheProgressBar) {
   source.add(
       "lesson", [](Scene& s) { s.createObject("LessonRoot"); }, 20);

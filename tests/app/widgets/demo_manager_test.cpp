@@ -159,6 +159,24 @@ TEST_F(DemoManagerTest, ARequestDuringAChangeRunsAfterItAndTheLatestWins) {
   }
 }
 
+TEST_F(DemoManagerTest, TheRoutineStartedByNameDuringAChangeWaitsToo) {
+  demo->ChangePanel(1);
+  for (int i = 0; i < 3; ++i) engine.step();
+  call(*demo, "ChangePage", platform::Value(2));
+  call(*demo, "ChangePage", platform::Value(7));  // no such page: ignored
+  for (int n = 0; demo->currentPanelIndex != 1 && n < 60; ++n) {
+    engine.step();
+    EXPECT_EQ(activePages(), 1);
+  }
+  settle();
+  expectShown(2);
+
+  call(*demo, "ChangePage", platform::Value(-1));
+  EXPECT_FALSE(demo->changing());
+  engine.step();
+  expectShown(2);
+}
+
 TEST_F(DemoManagerTest, DeactivatedMidChangeLeavesOnePageFullyShown) {
   demo->ChangePanel(1);
   for (int i = 0; i < 3; ++i) engine.step();
