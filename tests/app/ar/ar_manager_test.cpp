@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/registry/Registry.h"
 #include "platform/runtime/scenes/AsyncOperation.h"
 #include "tests/app/ar/ArFixture.h"
 
@@ -192,6 +193,26 @@ TEST_F(ArTest, RefusedLevelClearsWorkingButKeepsLoaded) {
   frames(2);
   EXPECT_FALSE(flags().working);
   EXPECT_TRUE(flags().loaded);
+}
+
+// Scene data may call both operations by name: the level comes without touching the flags,
+// and its object goes.
+TEST_F(ArTest, LoadLevelAndDestroyLevelDataAnswerToTheirNames) {
+  openLesson();
+  const platform::Registry& registry = engine.registry();
+  ASSERT_TRUE(
+      registry.call(manager("Heart"), "LoadLevel", platform::Value(std::string("Lungs"))).ok());
+  frames(3);
+  ASSERT_TRUE(levelOpen("Lungs"));
+  EXPECT_FALSE(flags().loaded);
+  EXPECT_FALSE(flags().working);
+  const int unloads = engine.memory().assetUnloads();
+  ASSERT_TRUE(
+      registry.call(manager("Heart"), "DestroyLevelData", platform::Value(std::string("Lungs")))
+          .ok());
+  frames(1);
+  EXPECT_EQ(engine.scenes().findActiveObject("Lungs"), nullptr);
+  EXPECT_EQ(engine.memory().assetUnloads() - unloads, 1);
 }
 
 // The level replaces the hub and the lesson; the rig lives on in the persistent scene, its
