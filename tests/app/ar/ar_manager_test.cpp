@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/registry/Registry.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/scenes/AsyncOperation.h"
 #include "tests/app/ar/ArFixture.h"
 
@@ -156,6 +158,45 @@ TEST_F(ArTest, FoundWhilePausedShowsContentOnly) {
   EXPECT_FALSE(flags().loaded);
   engine.application().setPaused(false);
   EXPECT_FALSE(flags().appIsPaused);
+}
+
+// What the default handling shows and hides: a found shows the content even while paused or
+// while a level is on its way; a lost that is only queued leaves it shown, a lost handled in
+// full hides it.
+TEST_F(ArTest, AQueuedLostLeavesTheContentShown) {
+  platform::installRendering(engine);
+  engine.service<platform::Tracker>()->setContentTypes({"MeshRenderer"});
+  openLesson();
+  platform::SceneObject& frame = engine.scenes().findByName("lesson")->createObject(
+      "Frame", &manager("Heart").sceneObject().transform());
+  platform::MeshRenderer& content = frame.addComponent<platform::MeshRenderer>();
+  content.setEnabled(false);
+
+  engine.application().setPaused(true);
+  script().find("Heart");
+  engine.step();
+  EXPECT_TRUE(content.enabled());
+  EXPECT_FALSE(flags().loaded);
+  script().lose("Heart");
+  engine.step();
+  EXPECT_FALSE(content.enabled());
+  engine.application().setPaused(false);
+
+  script().find("Heart");
+  engine.step();
+  ASSERT_TRUE(flags().working);
+  script().lose("Heart");
+  engine.step();
+  EXPECT_TRUE(flags().lostQueued);
+  EXPECT_TRUE(content.enabled());
+  frames(2);
+  ASSERT_TRUE(levelOpen("Heart"));
+  EXPECT_TRUE(content.enabled());  // the level came; the queued lost still is not acted on
+  script().find("Heart");
+  script().lose("Heart");
+  engine.step();
+  EXPECT_FALSE(content.enabled());
+  EXPECT_FALSE(flags().loaded);
 }
 
 TEST_F(ArTest, TwoTargetsShareTheFlags) {
