@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/registry/Registry.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/scenes/AsyncOperation.h"
 #include "tests/app/ar/ArFixture.h"
 
@@ -157,6 +160,45 @@ TEST_F(ArTest, FoundWhilePausedShowsContentOnly) {
   EXPECT_FALSE(flags().appIsPaused);
 }
 
+// What the default handling shows and hides: a found shows the content even while paused or
+// while a level is on its way; a lost that is only queued leaves it shown, a lost handled in
+// full hides it.
+TEST_F(ArTest, AQueuedLostLeavesTheContentShown) {
+  platform::installRendering(engine);
+  engine.service<platform::Tracker>()->setContentTypes({"MeshRenderer"});
+  openLesson();
+  platform::SceneObject& frame = engine.scenes().findByName("lesson")->createObject(
+      "Frame", &manager("Heart").sceneObject().transform());
+  platform::MeshRenderer& content = frame.addComponent<platform::MeshRenderer>();
+  content.setEnabled(false);
+
+  engine.application().setPaused(true);
+  script().find("Heart");
+  engine.step();
+  EXPECT_TRUE(content.enabled());
+  EXPECT_FALSE(flags().loaded);
+  script().lose("Heart");
+  engine.step();
+  EXPECT_FALSE(content.enabled());
+  engine.application().setPaused(false);
+
+  script().find("Heart");
+  engine.step();
+  ASSERT_TRUE(flags().working);
+  script().lose("Heart");
+  engine.step();
+  EXPECT_TRUE(flags().lostQueued);
+  EXPECT_TRUE(content.enabled());
+  frames(2);
+  ASSERT_TRUE(levelOpen("Heart"));
+  EXPECT_TRUE(content.enabled());  // the level came; the queued lost still is not acted on
+  script().find("Heart");
+  script().lose("Heart");
+  engine.step();
+  EXPECT_FALSE(content.enabled());
+  EXPECT_FALSE(flags().loaded);
+}
+
 TEST_F(ArTest, TwoTargetsShareTheFlags) {
   openLesson();
   script().find("Heart");
@@ -192,6 +234,26 @@ TEST_F(ArTest, RefusedLevelClearsWorkingButKeepsLoaded) {
   frames(2);
   EXPECT_FALSE(flags().working);
   EXPECT_TRUE(flags().loaded);
+}
+
+// Scene data may call both operations by name: the level comes without touching the flags,
+// and its object goes.
+TEST_F(ArTest, LoadLevelAndDestroyLevelDataAnswerToTheirNames) {
+  openLesson();
+  const platform::Registry& registry = engine.registry();
+  ASSERT_TRUE(
+      registry.call(manager("Heart"), "LoadLevel", platform::Value(std::string("Lungs"))).ok());
+  frames(3);
+  ASSERT_TRUE(levelOpen("Lungs"));
+  EXPECT_FALSE(flags().loaded);
+  EXPECT_FALSE(flags().working);
+  const int unloads = engine.memory().assetUnloads();
+  ASSERT_TRUE(
+      registry.call(manager("Heart"), "DestroyLevelData", platform::Value(std::string("Lungs")))
+          .ok());
+  frames(1);
+  EXPECT_EQ(engine.scenes().findActiveObject("Lungs"), nullptr);
+  EXPECT_EQ(engine.memory().assetUnloads() - unloads, 1);
 }
 
 // The level replaces the hub and the lesson; the rig lives on in the persistent scene, its

@@ -137,6 +137,31 @@ TEST_F(ArRigTest, HomeAfterALevelLoadBringsTheHubBackAndLetsTheRigGo) {
   EXPECT_NE(rig(), nullptr);
 }
 
+// Each target whose level loaded listens for the hub's return; all of them hearing it lets
+// the rig go once and leaves the flags idle.
+TEST_F(ArRigTest, HomeAfterLevelsOfTwoTargetsLetsTheRigGoOnce) {
+  openLesson();
+  script().find("Heart");
+  frames(3);
+  script().lose("Heart");
+  frames(1);
+  script().find("Lungs");
+  frames(3);
+  ASSERT_TRUE(levelOpen("Lungs"));
+  home().HomeBtn();
+  frames(3);
+  EXPECT_TRUE(levelOpen("hub"));
+  EXPECT_EQ(engine.scenes().openScenes().size(), 1u);
+  EXPECT_EQ(rig(), nullptr);
+  EXPECT_TRUE(idle());
+
+  open("lesson", platform::LoadSceneMode::Additive);
+  script().lose("Lungs");
+  script().find("Lungs");
+  frames(3);
+  EXPECT_TRUE(levelOpen("Lungs"));
+}
+
 TEST_F(ArRigTest, HomeOverTheHubUnloadsTheLessonAsBefore) {
   openLesson();
   activateLesson();
