@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/lessons/ButtonPingPong.h"
@@ -114,6 +115,39 @@ TEST_F(MovingHandTest, InAnotherOrientationItWaitsOneSecondOnceAndThenMoves) {
   orientation(platform::ScreenOrientation::LandscapeLeft);
   const std::vector<Vec3> moving = track(h.sceneObject(), 0.6f, true);
   EXPECT_GT(moving.back().x, 14.0f);
+}
+
+TEST_F(MovingHandTest, OutsideLandscapeLeftTheOneSecondWaitIsNeitherCutShortNorRepeated) {
+  struct Case {
+    const char* name;
+    platform::ScreenOrientation at;
+    float turnAfter;  // seconds until the device turns to landscape-left; < 0: never
+  };
+  const std::vector<Case> cases{
+      {"portrait, never turned", platform::ScreenOrientation::Portrait, -1.0f},
+      {"upside down, never turned", platform::ScreenOrientation::PortraitUpsideDown, -1.0f},
+      {"landscape-right, never turned", platform::ScreenOrientation::LandscapeRight, -1.0f},
+      {"portrait, turned early", platform::ScreenOrientation::Portrait, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orientation(c.at);
+    HelperHandDummy& h = hand(5.0f, true, false);
+    std::vector<Vec3> waiting;
+    if (c.turnAfter >= 0.0f) {
+      waiting = track(h.sceneObject(), c.turnAfter, true);
+      orientation(platform::ScreenOrientation::LandscapeLeft);
+    }
+    for (const Vec3& p : track(h.sceneObject(), 0.95f - std::max(c.turnAfter, 0.0f), true)) {
+      waiting.push_back(p);
+    }
+    for (const Vec3& p : waiting) EXPECT_EQ(p, Vec3(10.0f, 20.0f, 3.0f));
+    // Half a travel after the wait it is half way there, and it keeps going.
+    const std::vector<Vec3> moving = track(h.sceneObject(), 0.6f, true);
+    EXPECT_GT(moving.back().x, 14.0f);
+    EXPECT_TRUE(tweens().isTweening(h.sceneObject()));
+    scene->destroyImmediate(h.sceneObject());
+  }
 }
 
 TEST_F(MovingHandTest, DisablePausesTheHandAndDestroysIt) {
