@@ -170,7 +170,9 @@ TEST_F(SkySeasonsTest, TripToJuneIgnoresSeptemberAndStopsAtJune) {
 
 TEST_F(SkySeasonsTest, SpinTurnsTheMonthButtonAndRestartsFromWhereItBegan) {
   press(saison::kDecember);  // 3.5 s away: the spin outlasts the checks
-  engine.step(1.25f);        // half a spin
+  engine.step(0.625f);       // a quarter, clockwise as seen from the front
+  EXPECT_NEAR(buttonOf(2).transform().localEulerAngles().z, 270.0f, 0.5f);
+  engine.step(0.625f);  // half a spin
   const Vec3 half = buttonOf(2).transform().localEulerAngles();
   EXPECT_NEAR(half.z, 180.0f, 0.5f);
   engine.step(1.25f);  // a whole turn, then it begins again
