@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/lessons/ButtonPingPong.h"
@@ -62,6 +63,49 @@ TEST_F(HintTest, PulsingHandGoesToAHundredthsScaleAndBackForEver) {
   for (const int at : {59, 119, 179})
     expectNear(seen[static_cast<std::size_t>(at)], Vec3(1.0f), 0.02f);
   EXPECT_TRUE(tweens().isTweening(hand));
+}
+
+TEST_F(HintTest, EveryHintEasesInAndOutCubically) {
+  engine.application().setOrientation(platform::ScreenOrientation::LandscapeLeft);
+  struct Case {
+    const char* name;
+    // Sets up the hint on `o` and returns how far along its first leg it is (0 to 1).
+    std::function<std::function<float()>(platform::SceneObject& o)> make;
+  };
+  const std::vector<Case> cases{
+      {"button pulse",
+       [](platform::SceneObject& o) {
+         o.addComponent<ButtonPingPong>().scale = platform::Vec2(2.0f, 2.0f);
+         return [&o] { return o.transform().localScale().x - 1.0f; };
+       }},
+      {"pulsing hand",
+       [](platform::SceneObject& o) {
+         o.addComponent<HelpHand3D>();
+         return [&o] { return (1.0f - o.transform().localScale().x) / (1.0f - 0.07f); };
+       }},
+      {"moving hand",
+       [](platform::SceneObject& o) {
+         auto& h = o.addComponent<HelperHandDummy>();
+         h.offset = 10.0f;
+         h.X = true;
+         return [&o] { return o.transform().localPosition().x / 10.0f; };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject& o = object("Hint");
+    const std::function<float()> along = c.make(o);
+    std::vector<float> seen;
+    for (int i = 0; i < 30; ++i) {
+      engine.step();
+      seen.push_back(along());
+    }
+    // A linear leg would be at about 0.27 and 0.73 here.
+    EXPECT_LT(seen[7], 0.15f);
+    EXPECT_GT(seen[21], 0.85f);
+    EXPECT_NEAR(seen[14], 0.5f, 0.1f);
+    scene->destroyImmediate(o);
+  }
 }
 
 class MovingHandTest : public HintTest {
