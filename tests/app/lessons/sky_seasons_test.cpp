@@ -212,7 +212,9 @@ TEST_F(SkySeasonsTest, QuatreSaisonsStopsAndResumesWithAQuarterTurn) {
   EXPECT_FLOAT_EQ(animator->speed(), 0.0f);
   call(plain, "Resume");
   EXPECT_FLOAT_EQ(animator->speed(), 1.0f);
-  engine.step(1.25f);
+  engine.step(0.625f);  // the library's default ease: evenly
+  EXPECT_NEAR(resume.transform().localEulerAngles().z, 22.5f, 0.5f);
+  engine.step(0.625f);
   EXPECT_NEAR(resume.transform().localEulerAngles().z, 45.0f, 0.5f);
   engine.step(1.25f);
   engine.step(kFrame);  // once: it stays at the quarter turn
