@@ -54,6 +54,16 @@ TEST_F(CalloutTest, EachLabelFollowsItsPointOnTheScreenEveryFrame) {
   EXPECT_NEAR(labels[0]->transform().position().z, 10.0f, 1e-3f);
 }
 
+TEST_F(CalloutTest, ALabelUnderAMovedParentStillLandsOnTheScreenPoint) {
+  pair(Vec3(0.0f, 0.0f, 5.0f));
+  SceneObject& panel = object("Panel");
+  panel.transform().setPosition(Vec3(100.0f, 50.0f, 0.0f));
+  panel.transform().setLocalScale(Vec3(2.0f));
+  ASSERT_TRUE(labels[0]->transform().setParent(&panel.transform()));
+  engine.step();
+  expectNear(labels[0]->transform().position(), Vec3(640.0f, 360.0f, 5.0f), 1e-3f);
+}
+
 TEST_F(CalloutTest, APointBehindTheCameraKeepsItsLabelShownWithANegativeDepth) {
   pair(Vec3(0.0f, 0.0f, -4.0f));
   engine.step();

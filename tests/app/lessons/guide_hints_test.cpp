@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/lessons/ButtonPingPong.h"
@@ -63,6 +65,49 @@ TEST_F(HintTest, PulsingHandGoesToAHundredthsScaleAndBackForEver) {
   EXPECT_TRUE(tweens().isTweening(hand));
 }
 
+TEST_F(HintTest, EveryHintEasesInAndOutCubically) {
+  engine.application().setOrientation(platform::ScreenOrientation::LandscapeLeft);
+  struct Case {
+    const char* name;
+    // Sets up the hint on `o` and returns how far along its first leg it is (0 to 1).
+    std::function<std::function<float()>(platform::SceneObject& o)> make;
+  };
+  const std::vector<Case> cases{
+      {"button pulse",
+       [](platform::SceneObject& o) {
+         o.addComponent<ButtonPingPong>().scale = platform::Vec2(2.0f, 2.0f);
+         return [&o] { return o.transform().localScale().x - 1.0f; };
+       }},
+      {"pulsing hand",
+       [](platform::SceneObject& o) {
+         o.addComponent<HelpHand3D>();
+         return [&o] { return (1.0f - o.transform().localScale().x) / (1.0f - 0.07f); };
+       }},
+      {"moving hand",
+       [](platform::SceneObject& o) {
+         auto& h = o.addComponent<HelperHandDummy>();
+         h.offset = 10.0f;
+         h.X = true;
+         return [&o] { return o.transform().localPosition().x / 10.0f; };
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SceneObject& o = object("Hint");
+    const std::function<float()> along = c.make(o);
+    std::vector<float> seen;
+    for (int i = 0; i < 30; ++i) {
+      engine.step();
+      seen.push_back(along());
+    }
+    // A linear leg would be at about 0.27 and 0.73 here.
+    EXPECT_LT(seen[7], 0.15f);
+    EXPECT_GT(seen[21], 0.85f);
+    EXPECT_NEAR(seen[14], 0.5f, 0.1f);
+    scene->destroyImmediate(o);
+  }
+}
+
 class MovingHandTest : public HintTest {
  protected:
   HelperHandDummy& hand(float offset, bool x, bool y) {
@@ -114,6 +159,39 @@ TEST_F(MovingHandTest, InAnotherOrientationItWaitsOneSecondOnceAndThenMoves) {
   orientation(platform::ScreenOrientation::LandscapeLeft);
   const std::vector<Vec3> moving = track(h.sceneObject(), 0.6f, true);
   EXPECT_GT(moving.back().x, 14.0f);
+}
+
+TEST_F(MovingHandTest, OutsideLandscapeLeftTheOneSecondWaitIsNeitherCutShortNorRepeated) {
+  struct Case {
+    const char* name;
+    platform::ScreenOrientation at;
+    float turnAfter;  // seconds until the device turns to landscape-left; < 0: never
+  };
+  const std::vector<Case> cases{
+      {"portrait, never turned", platform::ScreenOrientation::Portrait, -1.0f},
+      {"upside down, never turned", platform::ScreenOrientation::PortraitUpsideDown, -1.0f},
+      {"landscape-right, never turned", platform::ScreenOrientation::LandscapeRight, -1.0f},
+      {"portrait, turned early", platform::ScreenOrientation::Portrait, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    orientation(c.at);
+    HelperHandDummy& h = hand(5.0f, true, false);
+    std::vector<Vec3> waiting;
+    if (c.turnAfter >= 0.0f) {
+      waiting = track(h.sceneObject(), c.turnAfter, true);
+      orientation(platform::ScreenOrientation::LandscapeLeft);
+    }
+    for (const Vec3& p : track(h.sceneObject(), 0.95f - std::max(c.turnAfter, 0.0f), true)) {
+      waiting.push_back(p);
+    }
+    for (const Vec3& p : waiting) EXPECT_EQ(p, Vec3(10.0f, 20.0f, 3.0f));
+    // Half a travel after the wait it is half way there, and it keeps going.
+    const std::vector<Vec3> moving = track(h.sceneObject(), 0.6f, true);
+    EXPECT_GT(moving.back().x, 14.0f);
+    EXPECT_TRUE(tweens().isTweening(h.sceneObject()));
+    scene->destroyImmediate(h.sceneObject());
+  }
 }
 
 TEST_F(MovingHandTest, DisablePausesTheHandAndDestroysIt) {

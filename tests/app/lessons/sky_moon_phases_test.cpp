@@ -145,6 +145,15 @@ TEST_F(SkyMoonPhasesTest, SliderMovesNameThePhaseAndTurnTheLight) {
   }
 }
 
+TEST_F(SkyMoonPhasesTest, TheLightTakesItsTurnInTheWorldWhateverItsParent) {
+  platform::SceneObject& rig = object("Rig");
+  rig.transform().setEulerAngles({0, 45, 10});
+  phases->transform().setParent(&rig.transform());
+  engine.step();
+  slider->setValue(5.0f);
+  EXPECT_TRUE(platform::approximately(lightRotation(), platform::fromEuler({90, 0, 60})));
+}
+
 TEST_F(SkyMoonPhasesTest, TwelveDegreesPerUnitInSinglePrecision) {
   EXPECT_FLOAT_EQ(MoonPhases::lightAngle(1.0f), 12.0f);
   EXPECT_FLOAT_EQ(MoonPhases::lightAngle(15.0f), 180.0f);

@@ -170,7 +170,9 @@ TEST_F(SkySeasonsTest, TripToJuneIgnoresSeptemberAndStopsAtJune) {
 
 TEST_F(SkySeasonsTest, SpinTurnsTheMonthButtonAndRestartsFromWhereItBegan) {
   press(saison::kDecember);  // 3.5 s away: the spin outlasts the checks
-  engine.step(1.25f);        // half a spin
+  engine.step(0.625f);       // a quarter, clockwise as seen from the front
+  EXPECT_NEAR(buttonOf(2).transform().localEulerAngles().z, 270.0f, 0.5f);
+  engine.step(0.625f);  // half a spin
   const Vec3 half = buttonOf(2).transform().localEulerAngles();
   EXPECT_NEAR(half.z, 180.0f, 0.5f);
   engine.step(1.25f);  // a whole turn, then it begins again
@@ -210,7 +212,9 @@ TEST_F(SkySeasonsTest, QuatreSaisonsStopsAndResumesWithAQuarterTurn) {
   EXPECT_FLOAT_EQ(animator->speed(), 0.0f);
   call(plain, "Resume");
   EXPECT_FLOAT_EQ(animator->speed(), 1.0f);
-  engine.step(1.25f);
+  engine.step(0.625f);  // the library's default ease: evenly
+  EXPECT_NEAR(resume.transform().localEulerAngles().z, 22.5f, 0.5f);
+  engine.step(0.625f);
   EXPECT_NEAR(resume.transform().localEulerAngles().z, 45.0f, 0.5f);
   engine.step(1.25f);
   engine.step(kFrame);  // once: it stays at the quarter turn
