@@ -49,11 +49,7 @@ void saison::Alert(std::string pause) {
     PauseAnimator->setSpeed(0.0f);
     PauseAnimator->setBool("Start", false);
   }
-  if (platform::SceneObject* target = monthButton()) {
-    feedback::spinReset(*target);
-    // The button comes to rest upright on screen, whatever turn its parents have.
-    target->transform().setEulerAngles(platform::kVec3Zero);
-  }
+  if (platform::SceneObject* target = monthButton()) feedback::spinReset(*target);
   started = true;
 }
 
