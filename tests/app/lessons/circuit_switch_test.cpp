@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "app/lessons/Electricflow.h"
 #include "app/lessons/LightControllerCircuit.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/registry/Registry.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/tween/TweenLibrary.h"
 #include "tests/app/lessons/ExperimentFixture.h"
@@ -50,8 +52,8 @@ class ElectricflowTest : public SwitchCircuitTest {
     switchBtn = &lever("Switch");
     click = &audio("Click");
     bulbSound = &audio("Bulb");
-    flow->coil = platform::Ref<platform::Renderer>(coil);
-    flow->Lamp = platform::Ref<platform::Renderer>(lamp);
+    flow->coil = platform::Ref<platform::MeshRenderer>(coil);
+    flow->Lamp = platform::Ref<platform::MeshRenderer>(lamp);
     flow->hint = platform::Ref<platform::SceneObject>(hint);
     flow->particleSystem = platform::Ref<platform::ParticleSystem>(particles);
     flow->switchBtn = platform::Ref<platform::Animator>(switchBtn);
@@ -162,8 +164,8 @@ class LightControllerTest : public SwitchCircuitTest {
     switchMetal = &lever("Lever");
     closeCircuit = &audio("Close");
     toggle = &audio("Toggle");
-    circuit->Lamp1 = platform::Ref<platform::Renderer>(lamp1);
-    circuit->Lamp2 = platform::Ref<platform::Renderer>(lamp2);
+    circuit->Lamp1 = platform::Ref<platform::MeshRenderer>(lamp1);
+    circuit->Lamp2 = platform::Ref<platform::MeshRenderer>(lamp2);
     circuit->hint = platform::Ref<platform::SceneObject>(hint);
     circuit->switchMetal = platform::Ref<platform::Animator>(switchMetal);
     circuit->CloseCircuit = platform::Ref<platform::AudioSource>(closeCircuit);
@@ -237,6 +239,31 @@ TEST_F(LightControllerTest, OtherTextsDoNothing) {
     EXPECT_FALSE(glows(lamp1));
     EXPECT_FALSE(toggle->isPlaying());
     EXPECT_FALSE(circuit->CanShow);
+  }
+}
+
+// The glowing parts are mesh renderers; the liquid circuit's bulb may be any renderer.
+TEST_F(SwitchCircuitTest, LampsAndCoilAreMeshRenderers) {
+  struct Case {
+    const char* type;
+    const char* field;
+    std::type_index expected;
+  };
+  const std::vector<Case> cases = {
+      {"Electricflow", "coil", typeid(platform::MeshRenderer)},
+      {"Electricflow", "Lamp", typeid(platform::MeshRenderer)},
+      {"LightControllerCircuit", "Lamp1", typeid(platform::MeshRenderer)},
+      {"LightControllerCircuit", "Lamp2", typeid(platform::MeshRenderer)},
+      {"CircuitElectrique_liquide", "bulb", typeid(platform::Renderer)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field);
+    const platform::TypeInfo* type = engine.registry().find(c.type);
+    ASSERT_NE(type, nullptr);
+    const platform::FieldInfo* field = type->field(c.field);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->desc, nullptr);
+    EXPECT_EQ(field->desc->objectType, c.expected);
   }
 }
 
