@@ -88,6 +88,15 @@ TEST_F(ElectricflowTest, TheHintPulsesTowardsSevenHundredthsAndBack) {
   EXPECT_TRUE(tweens->isTweening(*hint)) << "for ever";
 }
 
+// About an eighth of a second in (the start frame may count too), ease in-out cubic has
+// covered 4 t^3 of the way, 0.06 to 0.09, where a linear pulse would be past a quarter.
+TEST_F(ElectricflowTest, TheHintPulseEasesInAndOut) {
+  engine.step(0.125f);
+  const float x = hint->transform().localScale().x;
+  EXPECT_GT(x, 1.0f + (0.07f - 1.0f) * 0.095f);
+  EXPECT_LT(x, 1.0f + (0.07f - 1.0f) * 0.06f);
+}
+
 TEST_F(ElectricflowTest, ClosingStartsTheFlowAndTheGlowFollowsSixSecondsLater) {
   call(*flow, "SwitchLight");
   const float closed = engine.clock().time();
@@ -187,6 +196,13 @@ class LightControllerTest : public SwitchCircuitTest {
 TEST_F(LightControllerTest, TheHintPulsesTowardsOnePointThree) {
   while (engine.clock().time() < 0.5f) frames(1);
   EXPECT_NEAR(hint->transform().localScale().x, 1.3f, 0.02f);
+}
+
+TEST_F(LightControllerTest, TheHintPulseEasesInAndOut) {
+  engine.step(0.125f);
+  const float x = hint->transform().localScale().x;
+  EXPECT_GT(x, 1.0f + (1.3f - 1.0f) * 0.06f);
+  EXPECT_LT(x, 1.0f + (1.3f - 1.0f) * 0.095f);
 }
 
 TEST_F(LightControllerTest, TheButtonMovesTheLeverOnlyAndHidesTheHint) {
