@@ -139,6 +139,18 @@ TEST_F(ElectricflowTest, OpeningWithinSixSecondsCancelsTheGlow) {
   EXPECT_FALSE(bulbSound->isPlaying());
 }
 
+TEST_F(ElectricflowTest, OpeningInTheFrameTheCountdownRunsOutLightsNothing) {
+  call(*flow, "SwitchLight");
+  engine.step(3.0f);
+  call(*flow, "SwitchLight");  // opened just before the frame in which 6 s would be reached
+  engine.step(3.5f);
+  frames(2);
+  EXPECT_FALSE(flow->isOn);
+  EXPECT_FALSE(glows(lamp));
+  EXPECT_FALSE(glows(coil));
+  EXPECT_FALSE(bulbSound->isPlaying());
+}
+
 TEST_F(ElectricflowTest, ReclosingInALaterFrameStartsAFreshDelay) {
   call(*flow, "SwitchLight");
   const float first = engine.clock().time();
