@@ -59,6 +59,8 @@ platform::Routine Electricflow::Delay() {
     platform::Engine* engine = platform::Engine::of(*this);
     timer -= engine != nullptr ? engine->clock().deltaTime() : 0.0f;
   }
+  // Opened in the very frame the countdown ran out: the current did not flow for 6 s.
+  if (!isOn) co_return;
   if (LighBulb_audio) LighBulb_audio->Play();
   setGlow(true);
 }

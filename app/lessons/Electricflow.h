@@ -27,9 +27,9 @@ class Electricflow : public platform::Component {
   static constexpr float kGlowDelay = 6.0f;
   static constexpr float kHintScale = 0.07f;
 
-  platform::Ref<platform::Renderer> coil;
+  platform::Ref<platform::MeshRenderer> coil;
   platform::Ref<platform::SceneObject> hint;
-  platform::Ref<platform::Renderer> Lamp;
+  platform::Ref<platform::MeshRenderer> Lamp;
   bool isOn = false;  // code: the switch state
   platform::Ref<platform::ParticleSystem> particleSystem;
   platform::Ref<platform::Animator> switchBtn;

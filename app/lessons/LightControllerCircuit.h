@@ -25,8 +25,8 @@ class LightControllerCircuit : public platform::Component {
 
   static constexpr float kHintScale = 1.3f;
 
-  platform::Ref<platform::Renderer> Lamp1;
-  platform::Ref<platform::Renderer> Lamp2;
+  platform::Ref<platform::MeshRenderer> Lamp1;
+  platform::Ref<platform::MeshRenderer> Lamp2;
   bool isOn = false;  // code: the switch state
   platform::Ref<platform::SceneObject> hint;
   platform::Ref<platform::Animator> switchMetal;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lessons/Atom.h"
 #include "platform/core/math/Random.h"
+#include "platform/core/registry/Registry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RecordingDevice.h"
@@ -76,6 +79,48 @@ TEST_F(AtomTest, DefaultsOfANewComponent) {
   EXPECT_FALSE(a.Collapse);
   EXPECT_EQ(a.atomScale, Vec3(0.0f));
   EXPECT_EQ(a.finalScale, Vec3(0.0f));
+}
+
+// Members in declaration order, and who may set them: the scene data or the code alone.
+TEST_F(AtomTest, MembersAreRegisteredInDeclarationOrderWithTheirAccess) {
+  using platform::FieldAccess;
+  constexpr FieldAccess S = FieldAccess::Scene;
+  constexpr FieldAccess C = FieldAccess::Code;
+  const std::vector<std::pair<std::string, FieldAccess>> expected = {
+      {"AtomLayer", C},
+      {"Radius", S},
+      {"NucleusFlowSpeed", S},
+      {"NucleusJitter", S},
+      {"NucleusHoldShape", S},
+      {"NucleusChangeSpeedOdds", S},
+      {"ScaleTransform", S},
+      {"Collapse", S},
+      {"NumProtons", S},
+      {"NumNeutrons", S},
+      {"NumElectrons", S},
+      {"Frame", S},
+      {"Instanced", S},
+      {"ActiveElectronShells", S},
+      {"Mesh", S},
+      {"ElectronShellMeshes", S},
+      {"ProtonMat", S},
+      {"NeutronMat", S},
+      {"nucleusTargetPositions", C},
+      {"nucleusCurrentPositions", C},
+      {"protonMatrixes", C},
+      {"neutronMatrixes", C},
+      {"randomRotations", C},
+      {"transformHelper", C},
+      {"propertyBlock", C},
+      {"atomScale", C},
+      {"finalScale", C},
+  };
+  const platform::TypeInfo* type = engine.registry().find("Atom");
+  ASSERT_NE(type, nullptr);
+  std::vector<std::pair<std::string, FieldAccess>> registered;
+  for (const platform::FieldInfo& f : type->fields) registered.emplace_back(f.name, f.access);
+  EXPECT_EQ(registered, expected);
+  EXPECT_TRUE(type->operations.empty()) << "nothing outside calls the atom";
 }
 
 TEST_F(AtomTest, TwoInstancedDrawsPerFrameOnLayerNineAndNoObjectPerNucleon) {

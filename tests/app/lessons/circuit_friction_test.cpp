@@ -94,5 +94,41 @@ TEST_F(FrictionTest, FieldsAndOperationsAreRegisteredInDeclarationOrder) {
                                       "CloseCircuit", "SwitchToggle", "CanShow"}));
 }
 
+// Who may set each field, and the operations the scene data binds.
+TEST_F(FrictionTest, CodeOwnedFieldsAndBoundOperations) {
+  using platform::FieldAccess;
+  struct Case {
+    const char* type;
+    std::vector<std::string> codeOnly;
+    std::vector<std::string> operations;
+  };
+  const std::vector<Case> cases = {
+      {"CircuitElectrique_liquide",
+       {"material", "InsideTrigger", "snapPosition"},
+       {"SetSnapPosition"}},
+      {"Electricflow", {"isOn"}, {"SwitchLight"}},
+      {"LightControllerCircuit", {"isOn", "CanShow"}, {"StartSwitchAnimation", "Light"}},
+      {"BoatController",
+       {"animator"},
+       {"withFriction", "withoutFriction", "AnimationWithFrictionEnd",
+        "AnimationWithoutFrictionEnd"}},
+      {"WoodController", {}, {"WoodFallingEnd"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const platform::TypeInfo* type = engine.registry().find(c.type);
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> codeOnly;
+    for (const auto& f : type->fields) {
+      if (f.access == FieldAccess::Code) codeOnly.push_back(f.name);
+    }
+    EXPECT_EQ(codeOnly, c.codeOnly);
+    for (const std::string& op : c.operations) EXPECT_NE(type->operation(op), nullptr) << op;
+  }
+  const platform::TypeInfo* lights = engine.registry().find("LightControllerCircuit");
+  ASSERT_NE(lights, nullptr);
+  EXPECT_EQ(lights->operation("Light")->argument, platform::ValueType::String);
+}
+
 }  // namespace
 }  // namespace app::test

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "app/lessons/Electricflow.h"
 #include "app/lessons/LightControllerCircuit.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/registry/Registry.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/tween/TweenLibrary.h"
 #include "tests/app/lessons/ExperimentFixture.h"
@@ -50,8 +52,8 @@ class ElectricflowTest : public SwitchCircuitTest {
     switchBtn = &lever("Switch");
     click = &audio("Click");
     bulbSound = &audio("Bulb");
-    flow->coil = platform::Ref<platform::Renderer>(coil);
-    flow->Lamp = platform::Ref<platform::Renderer>(lamp);
+    flow->coil = platform::Ref<platform::MeshRenderer>(coil);
+    flow->Lamp = platform::Ref<platform::MeshRenderer>(lamp);
     flow->hint = platform::Ref<platform::SceneObject>(hint);
     flow->particleSystem = platform::Ref<platform::ParticleSystem>(particles);
     flow->switchBtn = platform::Ref<platform::Animator>(switchBtn);
@@ -84,6 +86,15 @@ TEST_F(ElectricflowTest, TheHintPulsesTowardsSevenHundredthsAndBack) {
   EXPECT_NEAR(hint->transform().localScale().x, 1.0f, 0.03f);
   until(0.0f, 3.0f);
   EXPECT_TRUE(tweens->isTweening(*hint)) << "for ever";
+}
+
+// About an eighth of a second in (the start frame may count too), ease in-out cubic has
+// covered 4 t^3 of the way, 0.06 to 0.09, where a linear pulse would be past a quarter.
+TEST_F(ElectricflowTest, TheHintPulseEasesInAndOut) {
+  engine.step(0.125f);
+  const float x = hint->transform().localScale().x;
+  EXPECT_GT(x, 1.0f + (0.07f - 1.0f) * 0.095f);
+  EXPECT_LT(x, 1.0f + (0.07f - 1.0f) * 0.06f);
 }
 
 TEST_F(ElectricflowTest, ClosingStartsTheFlowAndTheGlowFollowsSixSecondsLater) {
@@ -128,6 +139,18 @@ TEST_F(ElectricflowTest, OpeningWithinSixSecondsCancelsTheGlow) {
   EXPECT_FALSE(bulbSound->isPlaying());
 }
 
+TEST_F(ElectricflowTest, OpeningInTheFrameTheCountdownRunsOutLightsNothing) {
+  call(*flow, "SwitchLight");
+  engine.step(3.0f);
+  call(*flow, "SwitchLight");  // opened just before the frame in which 6 s would be reached
+  engine.step(3.5f);
+  frames(2);
+  EXPECT_FALSE(flow->isOn);
+  EXPECT_FALSE(glows(lamp));
+  EXPECT_FALSE(glows(coil));
+  EXPECT_FALSE(bulbSound->isPlaying());
+}
+
 TEST_F(ElectricflowTest, ReclosingInALaterFrameStartsAFreshDelay) {
   call(*flow, "SwitchLight");
   const float first = engine.clock().time();
@@ -162,8 +185,8 @@ class LightControllerTest : public SwitchCircuitTest {
     switchMetal = &lever("Lever");
     closeCircuit = &audio("Close");
     toggle = &audio("Toggle");
-    circuit->Lamp1 = platform::Ref<platform::Renderer>(lamp1);
-    circuit->Lamp2 = platform::Ref<platform::Renderer>(lamp2);
+    circuit->Lamp1 = platform::Ref<platform::MeshRenderer>(lamp1);
+    circuit->Lamp2 = platform::Ref<platform::MeshRenderer>(lamp2);
     circuit->hint = platform::Ref<platform::SceneObject>(hint);
     circuit->switchMetal = platform::Ref<platform::Animator>(switchMetal);
     circuit->CloseCircuit = platform::Ref<platform::AudioSource>(closeCircuit);
@@ -185,6 +208,13 @@ class LightControllerTest : public SwitchCircuitTest {
 TEST_F(LightControllerTest, TheHintPulsesTowardsOnePointThree) {
   while (engine.clock().time() < 0.5f) frames(1);
   EXPECT_NEAR(hint->transform().localScale().x, 1.3f, 0.02f);
+}
+
+TEST_F(LightControllerTest, TheHintPulseEasesInAndOut) {
+  engine.step(0.125f);
+  const float x = hint->transform().localScale().x;
+  EXPECT_GT(x, 1.0f + (1.3f - 1.0f) * 0.06f);
+  EXPECT_LT(x, 1.0f + (1.3f - 1.0f) * 0.095f);
 }
 
 TEST_F(LightControllerTest, TheButtonMovesTheLeverOnlyAndHidesTheHint) {
@@ -237,6 +267,31 @@ TEST_F(LightControllerTest, OtherTextsDoNothing) {
     EXPECT_FALSE(glows(lamp1));
     EXPECT_FALSE(toggle->isPlaying());
     EXPECT_FALSE(circuit->CanShow);
+  }
+}
+
+// The glowing parts are mesh renderers; the liquid circuit's bulb may be any renderer.
+TEST_F(SwitchCircuitTest, LampsAndCoilAreMeshRenderers) {
+  struct Case {
+    const char* type;
+    const char* field;
+    std::type_index expected;
+  };
+  const std::vector<Case> cases = {
+      {"Electricflow", "coil", typeid(platform::MeshRenderer)},
+      {"Electricflow", "Lamp", typeid(platform::MeshRenderer)},
+      {"LightControllerCircuit", "Lamp1", typeid(platform::MeshRenderer)},
+      {"LightControllerCircuit", "Lamp2", typeid(platform::MeshRenderer)},
+      {"CircuitElectrique_liquide", "bulb", typeid(platform::Renderer)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field);
+    const platform::TypeInfo* type = engine.registry().find(c.type);
+    ASSERT_NE(type, nullptr);
+    const platform::FieldInfo* field = type->field(c.field);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->desc, nullptr);
+    EXPECT_EQ(field->desc->objectType, c.expected);
   }
 }
 
