@@ -11,6 +11,7 @@ void VerticalLayoutGroup::describe(TypeBuilder<VerticalLayoutGroup>& t) {
   t.field("spacing", &VerticalLayoutGroup::spacing);
   t.field("padding", &VerticalLayoutGroup::padding);
   t.field("fitHeight", &VerticalLayoutGroup::fitHeight);
+  t.field("bottomSpace", &VerticalLayoutGroup::bottomSpace);
   t.operation("Arrange", &VerticalLayoutGroup::arrange);
 }
 
@@ -26,7 +27,7 @@ void VerticalLayoutGroup::arrange() {
   RectTransform* own = getComponent<RectTransform>();
   if (own == nullptr) return;
   if (fitHeight) {
-    float height = 2.0f * padding;
+    float height = 2.0f * padding + bottomSpace;
     int count = 0;
     for (std::size_t i = 0; i < sceneObject().childCount(); ++i) {
       SceneObject& child = sceneObject().child(i);

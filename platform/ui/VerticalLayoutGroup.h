@@ -3,7 +3,8 @@
 // `padding` pixels inside its edges, each centred across. Arranged once per frame in the
 // late per-frame pass, so code that moves the children should disable the group first.
 // With `fitHeight` the group first sets its rectangle's height to what the children need
-// (a list in a scroll view then scrolls to its last item however many there are).
+// plus `bottomSpace` below the last one (a list in a scroll view then scrolls to its last
+// item however many there are; with room below it, even the last item reaches the top).
 // Owned by its scene object.
 #pragma once
 
@@ -21,6 +22,7 @@ class VerticalLayoutGroup : public Component {
   float spacing = 0.0f;
   float padding = 0.0f;
   bool fitHeight = false;
+  float bottomSpace = 0.0f;
 
   void arrange();
   void lateUpdate() override { arrange(); }

@@ -98,6 +98,10 @@ TEST_F(ControlsTest, AFittingLayoutTakesTheHeightOfItsChildren) {
   b.setActive(false);
   frames(1);
   EXPECT_FLOAT_EQ(list.getComponent<RectTransform>()->size.y, 60);
+  layout.bottomSpace = 200;  // room below the last item; the items stay where they were
+  frames(1);
+  EXPECT_FLOAT_EQ(list.getComponent<RectTransform>()->size.y, 260);
+  EXPECT_EQ(a.getComponent<RectTransform>()->anchoredPosition(), Vec2(0, -30));
 }
 
 }  // namespace
