@@ -124,6 +124,10 @@ std::vector<Ref<RenderCommandList>> Camera::commandLists(RenderStage stage) cons
   return out;
 }
 
+const std::vector<Ref<RenderCommandList>>& Camera::attachedCommandLists(RenderStage stage) const {
+  return lists_[index(stage)];
+}
+
 int Camera::commandListCount() const {
   int n = 0;
   for (const auto& at : lists_) {

@@ -77,6 +77,9 @@ class Camera final : public Component {
   void removeAllCommandLists();
   // The lists attached at the stage that still exist, in the order they were attached.
   std::vector<Ref<RenderCommandList>> commandLists(RenderStage stage) const;
+  // The same without a copy, for the drawing step: destroyed lists are still there and read
+  // empty.
+  const std::vector<Ref<RenderCommandList>>& attachedCommandLists(RenderStage stage) const;
   int commandListCount() const;
 
   // The first enabled camera on an active object tagged "MainCamera", in scene order.

@@ -177,7 +177,8 @@ void RenderSystem::recordRenderers(Camera& camera) {
 }
 
 void RenderSystem::recordLists(Camera& camera, RenderStage stage) {
-  for (const Ref<RenderCommandList>& list : camera.commandLists(stage)) {
+  for (const Ref<RenderCommandList>& list : camera.attachedCommandLists(stage)) {
+    if (!list) continue;
     record(BeginListCommand{list->name(), stage});
     for (const RenderCommand& command : list->commands()) record(command);
     record(EndListCommand{});
