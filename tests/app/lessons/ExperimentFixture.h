@@ -47,26 +47,6 @@ class ExperimentTest : public LessonTest {
     return r;
   }
 
-  // Calls a registered operation by name, as a binding or an animation event would.
-  void call(platform::Component& target, const std::string& operation,
-            const platform::Value& argument = platform::Value()) {
-    const platform::TypeInfo* type = engine.registry().typeOf(target);
-    ASSERT_NE(type, nullptr);
-    const platform::OperationInfo* op = type->operation(operation);
-    ASSERT_NE(op, nullptr) << operation;
-    ASSERT_TRUE(op->invoke(target, argument)) << operation;
-  }
-
-  // Field names in registration order.
-  std::vector<std::string> fieldsOf(const std::string& typeName) {
-    std::vector<std::string> names;
-    const platform::TypeInfo* type = engine.registry().find(typeName);
-    EXPECT_NE(type, nullptr) << typeName;
-    if (type == nullptr) return names;
-    for (const auto& f : type->fields) names.push_back(f.name);
-    return names;
-  }
-
   platform::AudioClip clip{"click", 1.0f};
   std::vector<std::unique_ptr<platform::Material>> materials;
 };

@@ -32,25 +32,6 @@ class GuideTest : public LessonTest {
     return scene->createObject(name, parent);
   }
   platform::ScriptedInput& device() { return engine.service<platform::Input>()->scripted(); }
-
-  // Calls a registered operation by name, as a button binding would.
-  void call(platform::Component& target, const std::string& operation,
-            const platform::Value& argument = platform::Value()) {
-    const platform::TypeInfo* type = engine.registry().typeOf(target);
-    ASSERT_NE(type, nullptr);
-    const platform::OperationInfo* op = type->operation(operation);
-    ASSERT_NE(op, nullptr) << operation;
-    ASSERT_TRUE(op->invoke(target, argument)) << operation;
-  }
-
-  // The registered field names of a component type, in order.
-  std::vector<std::string> fieldsOf(const std::string& typeName) {
-    std::vector<std::string> names;
-    if (const platform::TypeInfo* type = engine.registry().find(typeName)) {
-      for (const auto& f : type->fields) names.push_back(f.name);
-    }
-    return names;
-  }
 };
 
 }  // namespace app::test

@@ -39,16 +39,6 @@ class SkyTest : public LessonTest {
     return *o.getComponent<platform::Renderer>()->material();
   }
 
-  // Calls a registered operation by name, as a button binding or an animation event would.
-  void call(platform::Component& target, const std::string& operation,
-            const platform::Value& argument = platform::Value()) {
-    const platform::TypeInfo* type = engine.registry().typeOf(target);
-    ASSERT_NE(type, nullptr);
-    const platform::OperationInfo* op = type->operation(operation);
-    ASSERT_NE(op, nullptr) << operation;
-    ASSERT_TRUE(op->invoke(target, argument)) << operation;
-  }
-
   std::unique_ptr<platform::Material> shared;
 };
 

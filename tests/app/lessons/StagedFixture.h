@@ -68,16 +68,6 @@ class StagedTest : public LessonTest {
     return platform::Ref<platform::Sprite>(*sprites.back());
   }
 
-  // Calls a registered operation by name, as a button binding would.
-  void call(platform::Component& target, const std::string& operation,
-            const platform::Value& argument = platform::Value()) {
-    const platform::TypeInfo* type = engine.registry().typeOf(target);
-    ASSERT_NE(type, nullptr);
-    const platform::OperationInfo* op = type->operation(operation);
-    ASSERT_NE(op, nullptr) << operation;
-    ASSERT_TRUE(op->invoke(target, argument)) << operation;
-  }
-
   // An animation event's alert: delivered to every component of the object, as the engine
   // does.
   int alert(platform::SceneObject& animated, const std::string& message) {

@@ -27,16 +27,6 @@ class WidgetsTest : public platform::test::EngineTest {
 
   platform::SceneObject& object(const std::string& name) { return scene->createObject(name); }
 
-  // Calls a registered operation by name, as a button binding would.
-  void call(platform::Component& target, const std::string& operation,
-            const platform::Value& argument = platform::Value()) {
-    const platform::TypeInfo* type = engine.registry().typeOf(target);
-    ASSERT_NE(type, nullptr);
-    const platform::OperationInfo* op = type->operation(operation);
-    ASSERT_NE(op, nullptr) << operation;
-    ASSERT_TRUE(op->invoke(target, argument)) << operation;
-  }
-
   platform::Scene* scene = nullptr;
 };
 

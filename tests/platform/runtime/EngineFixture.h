@@ -12,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/registry/TypeBuilder.h"
+#include "platform/core/registry/Value.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/scenes/CodeSceneSource.h"
 
@@ -50,6 +51,25 @@ class EngineTest : public ::testing::Test {
     Scene* scene = engine.scenes().findByName(name);
     EXPECT_NE(scene, nullptr) << name;
     return *scene;
+  }
+
+  // Calls a registered operation by name, as a binding or an animation event would.
+  void call(Component& target, const std::string& operation, const Value& argument = Value()) {
+    const TypeInfo* type = engine.registry().typeOf(target);
+    ASSERT_NE(type, nullptr);
+    const OperationInfo* op = type->operation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    ASSERT_TRUE(op->invoke(target, argument)) << operation;
+  }
+
+  // The registered field names of a type, in declaration order.
+  std::vector<std::string> fieldsOf(const std::string& typeName) {
+    std::vector<std::string> names;
+    const TypeInfo* type = engine.registry().find(typeName);
+    EXPECT_NE(type, nullptr) << typeName;
+    if (type == nullptr) return names;
+    for (const auto& f : type->fields) names.push_back(f.name);
+    return names;
   }
 
   // A scene with one object holding a component made by `make`, opened at once.
