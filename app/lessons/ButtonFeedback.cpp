@@ -3,22 +3,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/math/Math.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/TweenLibrary.h"
 
 namespace app::feedback {
 
-namespace {
-
-platform::TweenLibrary* tweensOf(const platform::SceneObject& object) {
-  platform::Engine* engine = platform::Engine::of(object.transform());
-  return engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr;
-}
-
-}  // namespace
-
 void pulse(platform::SceneObject& button, float peak) {
-  platform::TweenLibrary* tweens = tweensOf(button);
+  platform::TweenLibrary* tweens = platform::TweenLibrary::of(button);
   if (tweens == nullptr) return;
   // The depth goes to 0, not to the peak: the buttons are flat.
   tweens->scale(button, platform::Vec3(peak, peak, 0.0f), kPulseSeconds)
@@ -27,12 +17,12 @@ void pulse(platform::SceneObject& button, float peak) {
 }
 
 void rest(platform::SceneObject& button, float scale) {
-  if (platform::TweenLibrary* tweens = tweensOf(button)) tweens->cancel(button);
+  if (platform::TweenLibrary* tweens = platform::TweenLibrary::of(button)) tweens->cancel(button);
   button.transform().setLocalScale(platform::Vec3(scale, scale, scale));
 }
 
 void spin(platform::SceneObject& button, float degrees) {
-  platform::TweenLibrary* tweens = tweensOf(button);
+  platform::TweenLibrary* tweens = platform::TweenLibrary::of(button);
   if (tweens == nullptr) return;
   tweens->rotateAround(button, platform::kVec3Forward, degrees, kSpinSeconds).restart();
 }
@@ -40,7 +30,7 @@ void spin(platform::SceneObject& button, float degrees) {
 void spinReset(platform::SceneObject& button) {
   // World angles: the button comes to rest upright on screen whatever turn its parents have.
   button.transform().setEulerAngles(platform::kVec3Zero);
-  if (platform::TweenLibrary* tweens = tweensOf(button)) tweens->cancel(button);
+  if (platform::TweenLibrary* tweens = platform::TweenLibrary::of(button)) tweens->cancel(button);
 }
 
 void frameSpin(platform::SceneObject& button, bool started, float degreesPerSecond,

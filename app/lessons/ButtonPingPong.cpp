@@ -1,7 +1,6 @@
 #include "app/lessons/ButtonPingPong.h"
 
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/TweenLibrary.h"
 
 namespace app {
@@ -13,8 +12,7 @@ void ButtonPingPong::describe(platform::TypeBuilder<ButtonPingPong>& t) {
 }
 
 void ButtonPingPong::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  auto* tweens = engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr;
+  auto* tweens = platform::TweenLibrary::of(*this);
   if (tweens == nullptr) return;
   tweens->scale(sceneObject(), platform::Vec3(scale.x, scale.y, 0.0f), kPulseSeconds)
       .ease(platform::Ease::InOutCubic)
@@ -22,8 +20,7 @@ void ButtonPingPong::start() {
 }
 
 void ButtonPingPong::onClick() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (auto* tweens = engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr) {
+  if (auto* tweens = platform::TweenLibrary::of(*this)) {
     tweens->cancel(sceneObject());
   }
 }

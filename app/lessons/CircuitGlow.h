@@ -8,7 +8,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/TweenLibrary.h"
 
 namespace app {
@@ -27,9 +26,8 @@ inline void setEmission(const platform::Ref<platform::Renderer>& renderer, bool 
 // Half a second there and back without end, ease in-out cubic; nothing without a tween library.
 inline void pulseHint(const platform::Component& owner,
                       const platform::Ref<platform::SceneObject>& hint, float scale) {
-  platform::Engine* engine = platform::Engine::of(owner);
-  if (!hint || engine == nullptr) return;
-  if (auto* tweens = engine->service<platform::TweenLibrary>()) {
+  if (!hint) return;
+  if (auto* tweens = platform::TweenLibrary::of(owner)) {
     tweens->scale(*hint, platform::Vec3(scale), 0.5f).ease(platform::Ease::InOutCubic).pingPong();
   }
 }

@@ -2,6 +2,7 @@
 
 #include "app/lessons/CircuitGlow.h"
 #include "platform/core/registry/TypeBuilder.h"
+#include "platform/runtime/Engine.h"
 
 namespace app {
 

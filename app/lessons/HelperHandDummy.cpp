@@ -28,7 +28,7 @@ platform::Routine HelperHandDummy::WaitForScreenRotation() {
       engine->application().orientation() != platform::ScreenOrientation::LandscapeLeft) {
     co_await platform::WaitSeconds{kRotationWaitSeconds};
   }
-  auto* tweens = engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr;
+  auto* tweens = platform::TweenLibrary::of(*this);
   if (tweens != nullptr) {
     const platform::Vec3 at = transform().localPosition();
     if (X) {
@@ -46,8 +46,7 @@ platform::Routine HelperHandDummy::WaitForScreenRotation() {
 }
 
 void HelperHandDummy::Disable() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (auto* tweens = engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr) {
+  if (auto* tweens = platform::TweenLibrary::of(*this)) {
     tweens->pause(sceneObject());
   }
   scene().destroy(sceneObject());

@@ -1,7 +1,6 @@
 #include "app/lessons/QuatreSaisons.h"
 
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/TweenLibrary.h"
 
 namespace app {
@@ -21,8 +20,7 @@ void QuatreSaisons::Stop() {
 void QuatreSaisons::Resume() {
   if (PauseAnimator) PauseAnimator->setSpeed(1.0f);
   if (!PauseBtn) return;
-  platform::Engine* engine = platform::Engine::of(*this);
-  auto* tweens = engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr;
+  auto* tweens = platform::TweenLibrary::of(*this);
   if (tweens == nullptr) return;
   // Once, with the library's default ease.
   tweens->rotateAround(*PauseBtn, platform::kVec3Forward, kResumeTurnDegrees, kResumeTurnSeconds)

@@ -2,7 +2,6 @@
 
 #include "app/lessons/ButtonFeedback.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/TweenLibrary.h"
 
 namespace app {
@@ -25,8 +24,7 @@ void batterfly::Animate() {
   if (animator) animator->setEnabled(false);
   // Unlike a spin reset, the button keeps the angle it has reached.
   if (!playButton) return;
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (auto* tweens = engine != nullptr ? engine->service<platform::TweenLibrary>() : nullptr) {
+  if (auto* tweens = platform::TweenLibrary::of(*this)) {
     tweens->cancel(*playButton);
   }
 }

@@ -43,11 +43,6 @@ Vec3 flatScale(const SceneObject& o, float xy) {
   return Vec3(xy, xy, o.transform().localScale().z);
 }
 
-TweenLibrary* tweensOf(const platform::Component& c) {
-  platform::Engine* engine = platform::Engine::of(c);
-  return engine != nullptr ? engine->service<TweenLibrary>() : nullptr;
-}
-
 }  // namespace
 
 void swipe_menu::describe(platform::TypeBuilder<swipe_menu>& t) {
@@ -180,7 +175,7 @@ void swipe_menu::setAcceptsInput(bool accepts) {
 
 void swipe_menu::ClickBook() {
   Transform* book = holder();
-  TweenLibrary* tweens = tweensOf(*this);
+  TweenLibrary* tweens = TweenLibrary::of(*this);
   // Nothing to open: leave the menu usable rather than locked without an opening.
   if (book == nullptr || tweens == nullptr) return;
   if (scrollRect) scrollRect->setEnabled(false);
@@ -209,7 +204,7 @@ void swipe_menu::ClickBook() {
 }
 
 void swipe_menu::resetUI() {
-  TweenLibrary* tweens = tweensOf(*this);
+  TweenLibrary* tweens = TweenLibrary::of(*this);
   if (tweens != nullptr) tweens->cancelAll();
   if (interactable && tweens != nullptr) {
     SceneObject& object = interactable->sceneObject();

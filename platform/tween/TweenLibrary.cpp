@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/runtime/Engine.h"
 #include "platform/tween/detail/EaseCurves.h"
 
 namespace platform {
@@ -39,6 +40,15 @@ Transform& transformOf(const TweenRecord& r) {
 }
 
 }  // namespace
+
+TweenLibrary* TweenLibrary::of(const Component& component) {
+  Engine* engine = Engine::of(component);
+  return engine != nullptr ? engine->service<TweenLibrary>() : nullptr;
+}
+
+TweenLibrary* TweenLibrary::of(const SceneObject& object) {
+  return of(object.transform());
+}
 
 TweenLibrary::TweenLibrary(std::size_t capacity) {
   capacity = std::max<std::size_t>(capacity, 1);

@@ -38,6 +38,11 @@ class TweenLibrary {
   TweenLibrary(const TweenLibrary&) = delete;
   TweenLibrary& operator=(const TweenLibrary&) = delete;
 
+  // The library of the engine the component or object belongs to; null outside an engine or
+  // when the engine runs without tweens.
+  static TweenLibrary* of(const Component& component);
+  static TweenLibrary* of(const SceneObject& object);
+
   // Local scale towards `to`.
   Tween scale(SceneObject& object, Vec3 to, float seconds);
   // World position, whole or one axis.
