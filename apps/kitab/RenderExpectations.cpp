@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RecordingDevice.h"
 #include "platform/render/RenderSystem.h"
@@ -65,22 +64,6 @@ Status compareCount(const json& e, const char* key, long long actual, const std:
 }
 
 }  // namespace
-
-Status expectPose(const json& e, platform::TourPlayer& player) {
-  if (!e["pose"].is_string()) return Status::fail("\"pose\" expects an object path");
-  const std::string path = e["pose"].get<std::string>();
-  platform::SceneObject* o = player.findObject(path);
-  if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-  const float tolerance = e.value("tolerance", 1e-3f);
-  const platform::Transform& t = o->transform();
-  const platform::Vec3 position = t.position();
-  const platform::Vec3 forward = t.forward();
-  const platform::Vec3 up = t.up();
-  const std::string what = "'" + path + "'";
-  if (Status s = compareVector(e, "position", &position.x, 3, tolerance, what); !s) return s;
-  if (Status s = compareVector(e, "forward", &forward.x, 3, tolerance, what); !s) return s;
-  return compareVector(e, "up", &up.x, 3, tolerance, what);
-}
 
 Status expectDrawn(const json& e, platform::TourPlayer& player) {
   if (!e["drawn"].is_string()) return Status::fail("\"drawn\" expects a camera's object path");

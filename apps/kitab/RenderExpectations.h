@@ -1,8 +1,4 @@
-// Tour expectations about poses and about what the recording render device drew in the last
-// frame, for the rendering samples:
-//   {"pose": path, "position": [x, y, z], "forward": [x, y, z], "up": [x, y, z]} (the "forward"
-//       and "up" part of the tour's pose expectation)
-//       world position and axes, each optional, within "tolerance" (default 0.001);
+// The tour expectation about what the recording render device drew in the last frame:
 //   {"drawn": camera path, ...} with one or more of
 //       "lists": ["Deferred custom lights", ...]   the command lists run, in order;
 //       "instances": n, "instancedDraws": n, "lines": n   counts;
@@ -20,7 +16,6 @@ class TourPlayer;
 
 namespace kitab {
 
-platform::Status expectPose(const nlohmann::json& e, platform::TourPlayer& player);
 platform::Status expectDrawn(const nlohmann::json& e, platform::TourPlayer& player);
 
 }  // namespace kitab

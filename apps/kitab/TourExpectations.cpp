@@ -127,8 +127,8 @@ void addTourExpectations(platform::TourPlayer& player) {
 
   // {"pose": path, "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y,
   //  z] (local), "local": false, "tolerance": 0.001 (world units), "degrees": 0.01}: where an
-  // object stands and how it is turned, in the world unless "local", and its own scale; any
-  // of the three may be left out.
+  // object stands and how it is turned, in the world unless "local", its own scale, and with
+  // "forward" and "up" its world axes; each may be left out.
   player.addExpectation("pose", [](const json& e, platform::TourPlayer& p) {
     if (!e["pose"].is_string()) return Status::fail("\"pose\" expects an object path");
     const std::string path = e["pose"].get<std::string>();
@@ -175,8 +175,18 @@ void addTourExpectations(platform::TourPlayer& player) {
                             ", but it is scaled by " + shown(actual));
       }
     }
-    // Its world axes, as the rendering samples state them.
-    if (e.contains("forward") || e.contains("up")) return expectPose(e, p);
+    // Its world axes.
+    for (const char* axis : {"forward", "up"}) {
+      if (!e.contains(axis)) continue;
+      platform::Vec3 wanted;
+      if (!readVec3(e[axis], wanted))
+        return Status::fail(std::string("\"") + axis + "\" expects [x, y, z]");
+      const platform::Vec3 actual = std::string_view(axis) == "forward" ? t.forward() : t.up();
+      if (glm::length(actual - wanted) > tolerance) {
+        return Status::fail("expected '" + path + "' to have its " + axis + " axis along " +
+                            shown(wanted) + ", but it is along " + shown(actual));
+      }
+    }
     return Status::ok();
   });
 
