@@ -319,37 +319,12 @@ void addTourExpectations(platform::TourPlayer& player) {
 
   // {"transform": path, "get": "localScale" | "localPosition" | "position", "axis": "y",
   //  "atLeast": 0.9, "atMost": 1, "near": 0.7, "within": 0.01}: one coordinate of a pose, in a
-  // range or near a value ("within" defaults to 1e-4 of it); or a whole vector:
-  // {"transform": path, "localPosition" | "position" | "localScale": [x, y, z], "within": d}.
+  // range or near a value ("within" defaults to 1e-4 of it). A whole pose is "pose".
   player.addExpectation("transform", [](const json& e, platform::TourPlayer& p) {
     if (!e["transform"].is_string()) return Status::fail("\"transform\" expects an object path");
     const std::string path = e["transform"].get<std::string>();
     platform::SceneObject* o = p.findObject(path);
     if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    // The whole vector: {"transform": path, "localPosition": [x, y, z], "within": d}.
-    for (const char* key : {"localPosition", "position", "localScale"}) {
-      if (!e.contains(key) || !e[key].is_array()) continue;
-      const json& wanted = e[key];
-      if (!wanted.is_array() || wanted.size() != 3 || !wanted[0].is_number() ||
-          !wanted[1].is_number() || !wanted[2].is_number()) {
-        return Status::fail(std::string("\"") + key + "\" expects [x, y, z]");
-      }
-      const std::string name = key;
-      const platform::Transform& t = o->transform();
-      const platform::Vec3 v = name == "localPosition" ? t.localPosition()
-                               : name == "position"    ? t.position()
-                                                       : t.localScale();
-      const float expected[3] = {wanted[0].get<float>(), wanted[1].get<float>(),
-                                 wanted[2].get<float>()};
-      const float within = e.value("within", 0.0f);
-      auto close = [within](float a, float b) { return near(a, b) || std::fabs(a - b) <= within; };
-      if (close(v.x, expected[0]) && close(v.y, expected[1]) && close(v.z, expected[2])) {
-        return Status::ok();
-      }
-      return Status::fail("expected the " + name + " of '" + path + "' to be " + wanted.dump() +
-                          ", but it is [" + shown(v.x) + ", " + shown(v.y) + ", " + shown(v.z) +
-                          "]");
-    }
     const std::string get = e.value("get", "position");
     platform::Vec3 v;
     if (get == "position") {
