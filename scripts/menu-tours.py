@@ -82,8 +82,7 @@ def tour(catalogue, button):
 
 
 for catalogue, button in SUBJECTS:
-    lines = json.dumps(tour(catalogue, button), ensure_ascii=False, indent=None)
-    data = json.loads(lines)
+    data = tour(catalogue, button)
     body = ",\n    ".join(json.dumps(s, ensure_ascii=False) for s in data["steps"])
     text = '{\n  "name": "%s",\n  "steps": [\n    %s\n  ]\n}\n' % (data["name"], body)
     (CONTENT / "tours" / f"menu_{catalogue}.json").write_text(text)
