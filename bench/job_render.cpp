@@ -59,7 +59,7 @@ void runFrames(benchmark::State& state) {
   }
   const std::size_t after = bench::allocations();
   bench::setCounters(state, "ns_per_matrix", kMatrices, before, after);
-  state.counters["instances"] = render.recording()->frames().front().instanceCount();
+  state.counters["instances"] = render.recorder().frames().front().instanceCount();
   state.counters["threads"] =
       static_cast<double>(engine.service<platform::JobSystem>()->workerCount() + 1);
 }

@@ -73,9 +73,8 @@ Status expectDrawn(const json& e, platform::TourPlayer& player) {
   auto* camera = o->getComponent<platform::Camera>();
   if (camera == nullptr) return Status::fail("'" + path + "' has no camera");
   auto* render = player.engine().service<platform::RenderSystem>();
-  platform::RecordingDevice* device = render != nullptr ? render->recording() : nullptr;
-  if (device == nullptr) return Status::fail("the run does not record what it draws");
-  const platform::RecordedCameraFrame* frame = device->frameOf(*camera);
+  if (render == nullptr) return Status::fail("the run does not draw");
+  const platform::RecordedCameraFrame* frame = render->recorder().frameOf(*camera);
   if (frame == nullptr) return Status::fail("the camera of '" + path + "' drew nothing last frame");
   const std::string what = "the last frame of '" + path + "'";
 

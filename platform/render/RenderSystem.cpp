@@ -13,9 +13,7 @@
 namespace platform {
 
 RenderSystem::RenderSystem(Engine& engine, Graphics& graphics)
-    : engine_(engine), graphics_(graphics) {
-  setDevice(std::make_unique<RecordingDevice>());
-}
+    : engine_(engine), graphics_(graphics) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -25,11 +23,7 @@ Ref<Mesh> RenderSystem::primitive(PrimitiveType type) {
   return Ref<Mesh>(slot.get());
 }
 
-void RenderSystem::setDevice(std::unique_ptr<RenderDevice> device) {
-  if (!device) device = std::make_unique<RecordingDevice>();
-  device_ = std::move(device);
-  recording_ = dynamic_cast<RecordingDevice*>(device_.get());
-}
+void RenderSystem::setOutput(std::unique_ptr<RenderDevice> device) { output_ = std::move(device); }
 
 void RenderSystem::gather() {
   cameras_.clear();
@@ -69,7 +63,9 @@ std::vector<Camera*> RenderSystem::cameras() const {
 void RenderSystem::drawFrame() {
   ++framesDrawn_;
   gather();
-  device_->beginFrame(engine_.clock().frameCount());
+  const std::uint64_t frameNumber = engine_.clock().frameCount();
+  recorder_.beginFrame(frameNumber);
+  if (output_) output_->beginFrame(frameNumber);
   std::size_t slot = 0;
   for (std::size_t i = 0; i < cameras_.size(); ++i) {
     Camera* camera = cameras_[i].get();
@@ -80,7 +76,8 @@ void RenderSystem::drawFrame() {
   }
   frame_ = nullptr;
   current_ = nullptr;
-  device_->endFrame();
+  recorder_.endFrame();
+  if (output_) output_->endFrame();
   graphics_.endFrame();
 }
 
@@ -143,7 +140,10 @@ void RenderSystem::drawCamera(Camera& cameraRef) {
   }
   graphics_.lines().setTarget(nullptr);
 
-  if (camera) device_->drawCamera(frame);
+  if (camera) {
+    recorder_.drawCamera(frame);
+    if (output_) output_->drawCamera(frame);
+  }
   current_ = nullptr;
 }
 

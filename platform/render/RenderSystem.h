@@ -1,6 +1,7 @@
 // RenderSystem: the drawing step of the frame (FramePhase::Draw) and the render model's
-// shared pieces: the shader library, the built-in primitive meshes, and the render device the
-// frames go to (a RecordingDevice unless another is set). installRendering adds it with the
+// shared pieces: the shader library, the built-in primitive meshes, and the devices the frames
+// go to: the RecordingDevice, always, and an optional output device (a GPU back end) after it,
+// so tests and tours check the same frames whatever draws the pixels. installRendering adds it with the
 // Graphics service and registers the render components. Owned by the engine; main thread only.
 //
 // For each enabled camera on an active object, lower depth first, equal depths in creation
@@ -47,10 +48,13 @@ class RenderSystem {
   // A shared mesh for the primitive, owned here for the run.
   Ref<Mesh> primitive(PrimitiveType type);
 
-  RenderDevice& device() { return *device_; }
-  void setDevice(std::unique_ptr<RenderDevice> device);
-  // The device when it is the recording one, else null.
-  RecordingDevice* recording() const { return recording_; }
+  // What the last frame drew, per camera; always present.
+  RecordingDevice& recorder() { return recorder_; }
+  const RecordingDevice& recorder() const { return recorder_; }
+  // The device that draws the pixels, or null when the run only records.
+  RenderDevice* output() const { return output_.get(); }
+  // Replaces the output device (null: none); the old one is destroyed here.
+  void setOutput(std::unique_ptr<RenderDevice> device);
 
   // The camera that is drawing now (during its hooks too), or null.
   Camera* currentCamera() const { return current_; }
@@ -71,8 +75,8 @@ class RenderSystem {
   Graphics& graphics_;
   ShaderLibrary shaders_;
   std::array<std::unique_ptr<Mesh>, 3> primitives_;
-  std::unique_ptr<RenderDevice> device_;
-  RecordingDevice* recording_ = nullptr;
+  RecordingDevice recorder_;
+  std::unique_ptr<RenderDevice> output_;
   Camera* current_ = nullptr;
   std::uint64_t framesDrawn_ = 0;
 

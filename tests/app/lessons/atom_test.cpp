@@ -57,7 +57,7 @@ class AtomTest : public ExperimentTest {
   }
 
   const platform::RecordedCameraFrame& drawn() {
-    const auto* frame = engine.service<platform::RenderSystem>()->recording()->frameOf(*camera);
+    const auto* frame = engine.service<platform::RenderSystem>()->recorder().frameOf(*camera);
     EXPECT_NE(frame, nullptr);
     return *frame;
   }

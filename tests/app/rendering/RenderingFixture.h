@@ -52,7 +52,7 @@ class RenderingTest : public platform::test::EngineTest {
   }
 
   RenderSystem& render() { return *engine.service<RenderSystem>(); }
-  RecordingDevice& device() { return *render().recording(); }
+  RecordingDevice& device() { return render().recorder(); }
   ScriptedInput& input() { return engine.service<Input>()->scripted(); }
 
   SceneObject& object(const std::string& name, Vec3 position = kVec3Zero) {

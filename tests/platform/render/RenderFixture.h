@@ -42,7 +42,7 @@ class RenderTest : public ::testing::Test {
   Scene& scene() { return *engine.scenes().activeScene(); }
   RenderSystem& render() { return *engine.service<RenderSystem>(); }
   Graphics& graphics() { return *engine.service<Graphics>(); }
-  RecordingDevice& device() { return *render().recording(); }
+  RecordingDevice& device() { return render().recorder(); }
   const Shader& litShader() { return *render().shaders().find(kShaderLit); }
 
   // A camera at `position` looking along +z.
