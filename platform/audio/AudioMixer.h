@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class AudioOutput;
 class AudioSource;
 
 class AudioMixer {
@@ -42,6 +43,10 @@ class AudioMixer {
   int recordingChannels() const { return recordChannels_; }
   Status writeRecording(const std::filesystem::path& path) const;
 
+  // The device that plays the mix, not owned; null: none.
+  void setOutput(AudioOutput* output) { output_ = output; }
+  AudioOutput* output() const { return output_; }
+
   // The folder that clip paths are relative to.
   void setContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
   // The clip read from `relativePath` (a WAV file), read once and kept. Paths that would
@@ -52,6 +57,7 @@ class AudioMixer {
  private:
   void record(const AudioSource& source, std::size_t firstSample, std::size_t frames);
 
+  AudioOutput* output_ = nullptr;
   std::vector<Ref<AudioSource>> sources_;
   bool hasHoles_ = false;
   int advancing_ = 0;
