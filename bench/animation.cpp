@@ -10,6 +10,7 @@
 #include "bench/support/EngineWorld.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/InstallAnimation.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/registry/TypeBuilder.h"
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "app/lessons/Atom.h"
+#include "app/lessons/atom/Atom.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/EngineWorld.h"
 #include "platform/core/SceneObject.h"
@@ -18,6 +18,7 @@
 #include "platform/core/math/Random.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/RenderSystem.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "app/rendering/InstallRenderingEffects.h"
 #include "app/rendering/JobRender.h"
-#include "app/rendering/RenderingSamples.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/EngineWorld.h"
 #include "platform/core/SceneObject.h"
@@ -36,7 +36,7 @@ template <class Spiral>
 void runFrames(benchmark::State& state) {
   bench::EngineWorld world;
   platform::Engine& engine = world.engine();
-  app::installRendering(engine);
+  app::installRenderingEffects(engine);
   platform::RenderSystem& render = *engine.service<platform::RenderSystem>();
   const auto* shader = render.shaders().find(platform::kShaderLit);
   auto material = std::make_unique<platform::Material>(*shader);

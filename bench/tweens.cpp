@@ -9,8 +9,8 @@
 #include "bench/support/EngineWorld.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/InstallTweening.h"
 #include "platform/tween/TweenLibrary.h"
-#include "platform/tween/Tweening.h"
 
 namespace {
 

@@ -59,13 +59,4 @@ void AnimationSystem::compact() {
   holes_ = 0;
 }
 
-void installAnimation(Engine& engine) {
-  if (engine.service<AnimationSystem>() != nullptr) return;
-  AnimationSystem& system = engine.addService<AnimationSystem>();
-  Engine* owner = &engine;
-  engine.addFrameHook(FramePhase::Animation,
-                      [owner, &system] { system.update(owner->clock().deltaTime()); });
-  engine.registry().add<Animator>();
-}
-
 }  // namespace platform

@@ -40,8 +40,4 @@ class AnimationSystem {
   bool passing_ = false;
 };
 
-// Adds the AnimationSystem to the engine, its pass to the animation phase of the frame and
-// the Animator type to the registry. Calling it again changes nothing.
-void installAnimation(Engine& engine);
-
 }  // namespace platform

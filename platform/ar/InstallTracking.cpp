@@ -1,4 +1,5 @@
 #include "platform/ar/InstallTracking.h"
+#include "platform/core/registry/RegisterTypes.h"
 
 #include "platform/ar/ImageTarget.h"
 #include "platform/ar/Tracker.h"
@@ -15,11 +16,7 @@ void installTracking(Engine& engine) {
   Clock& clock = engine.clock();
   engine.addFrameHook(FramePhase::Input,
                       [&tracker, &clock] { tracker.advance(clock.timeAsDouble()); });
-  Registry& registry = engine.registry();
-  for (const TypeInfo* added : {registry.add<ImageTarget>(), registry.add<TrackingHandler>(),
-                                registry.add<VirtualButton>()}) {
-    if (added == nullptr) engine.log().error(registry.lastError());
-  }
+  registerTypes<ImageTarget, TrackingHandler, VirtualButton>(engine.registry(), engine.log());
 }
 
 }  // namespace platform

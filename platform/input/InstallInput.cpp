@@ -1,4 +1,5 @@
 #include "platform/input/InstallInput.h"
+#include "platform/core/registry/RegisterTypes.h"
 
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -12,7 +13,7 @@ void installInput(Engine& engine) {
   Input& input = engine.addService<Input>(engine.application(), engine.log());
   Clock& clock = engine.clock();
   engine.addFrameHook(FramePhase::Input, [&input, &clock] { input.sample(clock.timeAsDouble()); });
-  engine.registry().add<Selectable>();
+  registerTypes<Selectable>(engine.registry(), engine.log());
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/physics/InstallPhysics.h"
+#include "platform/core/registry/RegisterTypes.h"
 
 #include "platform/core/Scene.h"
 #include "platform/core/registry/TypeBuilder.h"
@@ -24,11 +25,7 @@ void installPhysics(Engine& engine, PhysicsSettings settings) {
     }
     return false;
   });
-  Registry& registry = engine.registry();
-  for (const TypeInfo* added :
-       {registry.add<SphereCollider>(), registry.add<BoxCollider>(), registry.add<Rigidbody>()}) {
-    if (added == nullptr) engine.log().error(registry.lastError());
-  }
+  registerTypes<SphereCollider, BoxCollider, Rigidbody>(engine.registry(), engine.log());
 }
 
 }  // namespace platform

@@ -23,7 +23,9 @@ Ref<Mesh> RenderSystem::primitive(PrimitiveType type) {
   return Ref<Mesh>(slot.get());
 }
 
-void RenderSystem::setOutput(std::unique_ptr<RenderDevice> device) { output_ = std::move(device); }
+void RenderSystem::setOutput(std::unique_ptr<RenderDevice> device) {
+  output_ = std::move(device);
+}
 
 void RenderSystem::gather() {
   cameras_.clear();
@@ -182,19 +184,6 @@ void RenderSystem::recordLists(Camera& camera, RenderStage stage) {
     record(BeginListCommand{list->name(), stage});
     for (const RenderCommand& command : list->commands()) record(command);
     record(EndListCommand{});
-  }
-}
-
-void installRendering(Engine& engine) {
-  if (engine.service<RenderSystem>() != nullptr) return;
-  Graphics& graphics = engine.addService<Graphics>(engine.log());
-  RenderSystem& system = engine.addService<RenderSystem>(engine, graphics);
-  engine.addFrameHook(FramePhase::Draw, [&system] { system.drawFrame(); });
-  engine.addService<DebugLines>(engine.clock());
-  Registry& registry = engine.registry();
-  if (registry.add<MeshFilter>() == nullptr || registry.add<MeshRenderer>() == nullptr ||
-      registry.add<Camera>() == nullptr) {
-    engine.log().error("render components not registered: " + registry.lastError());
   }
 }
 

@@ -1,8 +1,9 @@
 // RenderSystem: the drawing step of the frame (FramePhase::Draw) and the render model's
 // shared pieces: the shader library, the built-in primitive meshes, and the devices the frames
 // go to: the RecordingDevice, always, and an optional output device (a GPU back end) after it,
-// so tests and tours check the same frames whatever draws the pixels. installRendering adds it with the
-// Graphics service and registers the render components. Owned by the engine; main thread only.
+// so tests and tours check the same frames whatever draws the pixels. installRendering
+// (InstallRendering.h) adds it with the Graphics service and registers the render components. Owned
+// by the engine; main thread only.
 //
 // For each enabled camera on an active object, lower depth first, equal depths in creation
 // order (scene load order, then object order, then component order):
@@ -93,9 +94,5 @@ class RenderSystem {
   template <class C>
   void record(C&& command);
 };
-
-// Adds Graphics and RenderSystem, the drawing step and the render components; calling it
-// again changes nothing.
-void installRendering(Engine& engine);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/ui/InstallInterface.h"
+#include "platform/core/registry/RegisterTypes.h"
 
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
@@ -26,18 +27,8 @@ void installInterface(Engine& engine) {
   Interface& ui = engine.addService<Interface>(engine, *engine.service<Input>());
   engine.addFrameHook(FramePhase::Input, [&ui] { ui.dispatch(); });
 
-  Registry& r = engine.registry();
-  r.add<Sprite>();
-  r.add<RectTransform>();
-  r.add<Canvas>();
-  r.add<CanvasGroup>();
-  r.add<Image>();
-  r.add<Text>();
-  r.add<Button>();
-  r.add<Slider>();
-  r.add<Scrollbar>();
-  r.add<ScrollView>();
-  r.add<VerticalLayoutGroup>();
+  registerTypes<Sprite, RectTransform, Canvas, CanvasGroup, Image, Text, Button, Slider, Scrollbar,
+                ScrollView, VerticalLayoutGroup>(engine.registry(), engine.log());
 }
 
 }  // namespace platform

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/ar/ARManager.h"
-#include "app/ar/ArLessons.h"
+#include "app/ar/InstallArLessons.h"
 #include "platform/ar/ImageTarget.h"
 #include "platform/ar/Tracker.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/registry/Registry.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/scenes/AsyncOperation.h"

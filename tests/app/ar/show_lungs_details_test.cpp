@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/ar/ShowLungsDetails.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/app/ar/ArFixture.h"

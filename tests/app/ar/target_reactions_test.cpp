@@ -2,6 +2,7 @@
 
 #include "app/ar/TablePeriodiqueTrackable.h"
 #include "app/ar/multimarkertest.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "tests/app/ar/ArFixture.h"

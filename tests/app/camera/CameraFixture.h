@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/camera/Cameras.h"
+#include "app/camera/InstallCameras.h"
 #include "platform/core/Log.h"
 #include "platform/core/math/Math.h"
 #include "platform/input/Input.h"
 #include "platform/input/InstallInput.h"
 #include "platform/runtime/Application.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lessons/ExperimentLessons.h"
+#include "app/lessons/InstallLessons.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/registry/Registry.h"
@@ -23,7 +23,7 @@ namespace app::test {
 
 class ExperimentTest : public LessonTest {
  protected:
-  ExperimentTest() { installExperimentLessons(engine); }
+  ExperimentTest() = default;
 
   platform::SceneObject& object(const std::string& name) { return scene->createObject(name); }
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/lessons/GuideLessons.h"
+#include "app/lessons/InstallLessons.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
 #include "platform/input/Input.h"
@@ -26,7 +26,7 @@ inline void expectNear(platform::Vec3 actual, platform::Vec3 expected, float tol
 
 class GuideTest : public LessonTest {
  protected:
-  GuideTest() { installGuideLessons(engine); }
+  GuideTest() = default;
 
   platform::SceneObject& object(const std::string& name, platform::Transform* parent = nullptr) {
     return scene->createObject(name, parent);

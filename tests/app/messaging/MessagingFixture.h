@@ -2,11 +2,11 @@
 // messaging components, a lesson scene to build in, and the push client and catalogue.
 #pragma once
 
-#include "app/messaging/Messaging.h"
-#include "platform/packages/Packages.h"
+#include "app/messaging/InstallMessaging.h"
+#include "platform/packages/InstallPackages.h"
 #include "platform/packages/assets/AssetCatalogue.h"
 #include "platform/packages/messaging/PushMessaging.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 

@@ -18,13 +18,13 @@
 #include "app/navigation/SceneOrientation.h"
 #include "app/navigation/Topic.h"
 #include "app/navigation/VideoIntro.h"
-#include "platform/audio/AudioModule.h"
+#include "platform/audio/InstallAudio.h"
 #include "platform/input/Input.h"
+#include "platform/tween/InstallTweening.h"
 #include "platform/tween/Transitions.h"
 #include "platform/tween/TweenLibrary.h"
-#include "platform/tween/Tweening.h"
 #include "platform/ui/InstallInterface.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 

@@ -14,11 +14,11 @@
 #include "app/navigation/Topic.h"
 #include "app/navigation/swipe_menu.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/InstallAudio.h"
 #include "platform/input/Input.h"
+#include "platform/tween/InstallTweening.h"
 #include "platform/tween/TweenLibrary.h"
-#include "platform/tween/Tweening.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -30,7 +30,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 

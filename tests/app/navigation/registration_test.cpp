@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation/Navigation.h"
+#include "app/navigation/InstallNavigation.h"
 #include "platform/core/registry/Registry.h"
 #include "tests/app/navigation/LegacyFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/rendering/RenderingSamples.h"
+#include "app/rendering/InstallRenderingEffects.h"
 #include "platform/core/math/Math.h"
 #include "platform/input/Input.h"
 #include "platform/input/InstallInput.h"
@@ -18,7 +18,7 @@
 #include "platform/render/RecordingDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 
@@ -47,7 +47,7 @@ class RenderingTest : public platform::test::EngineTest {
     installInput(engine);
     installPhysics(engine);
     installJobs(engine, 2);
-    app::installRendering(engine);
+    app::installRenderingEffects(engine);
     scene = &open("lesson");
   }
 

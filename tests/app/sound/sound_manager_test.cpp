@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/Sound.h"
+#include "app/sound/InstallSound.h"
 #include "app/sound/SoundManager.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/InstallAnimation.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioModule.h"
+#include "platform/audio/InstallAudio.h"
 #include "platform/ui/InstallInterface.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 namespace {

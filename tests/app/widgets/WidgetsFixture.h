@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "app/widgets/Widgets.h"
+#include "app/widgets/InstallWidgets.h"
 #include "platform/animation/AnimationSystem.h"
+#include "platform/animation/InstallAnimation.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/core/registry/Value.h"
-#include "platform/packages/Packages.h"
+#include "platform/packages/InstallPackages.h"
 #include "platform/ui/InstallInterface.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace app::test {
 

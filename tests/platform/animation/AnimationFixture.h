@@ -10,8 +10,9 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/InstallAnimation.h"
 #include "platform/core/FloatPropertyTarget.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 

@@ -11,7 +11,7 @@
 #include "platform/ar/Tracker.h"
 #include "platform/ar/TrackingHandler.h"
 #include "platform/ar/VirtualButton.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "platform/animation/AnimationSystem.h"
-#include "platform/assets/AssetKinds.h"
-#include "platform/audio/AudioModule.h"
+#include "platform/animation/InstallAnimation.h"
+#include "platform/assets/InstallAssets.h"
+#include "platform/audio/InstallAudio.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
@@ -37,7 +38,7 @@ class AssetsTest : public ContentFolderTest {
     installInterface(engine);
     installAudio(engine);
     installAnimation(engine);
-    installAssetKinds(engine, assets);
+    installAssets(engine, assets);
   }
 
   // Loads an asset as a scene would ask for it; `faults` collects what went wrong.

@@ -12,11 +12,11 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/InstallAudio.h"
 #include "platform/audio/VideoClip.h"
 #include "platform/audio/VideoPlayer.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 

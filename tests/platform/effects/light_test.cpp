@@ -1,7 +1,7 @@
 #include "platform/effects/Light.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/effects/EffectsModule.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "platform/effects/InstallEffects.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/effects/EffectsModule.h"
+#include "platform/effects/InstallEffects.h"
 #include "platform/effects/ParticleSystem.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 namespace {

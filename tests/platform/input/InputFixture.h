@@ -4,7 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InstallInput.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 

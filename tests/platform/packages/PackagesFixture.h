@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/packages/Packages.h"
+#include "platform/packages/InstallPackages.h"
 #include "platform/packages/assets/AssetCatalogue.h"
 #include "platform/packages/messaging/PushMessaging.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 

@@ -6,6 +6,7 @@
 #include "platform/packages/touch/SelectByFinger.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/InstallPhysics.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/platform/packages/PackagesFixture.h"
 

@@ -12,6 +12,7 @@
 #include "platform/packages/slicer/MeshSlicer.h"
 #include "platform/packages/slicer/MeshVolume.h"
 #include "platform/packages/slicer/OwnedMesh.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"

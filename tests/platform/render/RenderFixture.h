@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/InstallRendering.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 namespace {

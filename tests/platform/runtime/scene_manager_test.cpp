@@ -1,4 +1,4 @@
-#include "EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 namespace {

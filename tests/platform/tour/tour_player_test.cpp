@@ -1,6 +1,6 @@
 #include "platform/tour/TourPlayer.h"
 
-#include "../runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 namespace {

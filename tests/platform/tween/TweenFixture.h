@@ -13,9 +13,9 @@
 #include "platform/core/Transform.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/scenes/CodeSceneSource.h"
+#include "platform/tween/InstallTweening.h"
 #include "platform/tween/Transitions.h"
 #include "platform/tween/TweenLibrary.h"
-#include "platform/tween/Tweening.h"
 
 namespace platform::test {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/InstallInterface.h"
 #include "platform/ui/Interface.h"
 #include "platform/ui/RectTransform.h"
-#include "tests/platform/runtime/EngineFixture.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 

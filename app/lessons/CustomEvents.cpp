@@ -1,7 +1,0 @@
-#include "app/lessons/CustomEvents.h"
-
-namespace app {
-
-CustomEvents::CustomEvents() = default;
-
-}  // namespace app

@@ -1,9 +1,0 @@
-#include "app/lessons/Player.h"
-
-namespace app {
-
-void Player::describeRecord(platform::RecordBuilder<Player>& r) {
-  r.name("Player").member("health", &Player::health).member("name", &Player::name);
-}
-
-}  // namespace app

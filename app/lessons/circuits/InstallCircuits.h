@@ -1,0 +1,14 @@
+// Registers the electric circuits and the friction experiment with an engine, with the engine
+// modules they use.
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace app {
+
+// Idempotent: a second call on the same engine changes nothing.
+void installCircuits(platform::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "platform/assets/InstallAssets.h"
+#include "platform/core/registry/RegisterTypes.h"
+
+#include "platform/assets/AnimationClipAsset.h"
+#include "platform/assets/AnimatorControllerAsset.h"
+#include "platform/assets/MaterialAsset.h"
+#include "platform/assets/MediaAssets.h"
+#include "platform/assets/MeshAsset.h"
+#include "platform/assets/PngAsset.h"
+#include "platform/assets/ShaderAsset.h"
+#include "platform/assets/SpriteAsset.h"
+#include "platform/assets/TextureAsset.h"
+#include "platform/core/registry/TypeBuilder.h"
+#include "platform/render/InstallRendering.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/Engine.h"
+
+namespace platform {
+
+void installAssets(Engine& engine, AssetDatabase& assets) {
+  installRendering(engine);
+  const ShaderLibrary& shaders = engine.service<RenderSystem>()->shaders();
+  // Sprite is a plain data type, registered so tools can list its fields.
+  registerTypes<Sprite>(engine.registry(), engine.log());
+
+  assets.addJsonLoader("Material", [&shaders](const nlohmann::json& fields, const std::string& at,
+                                              AssetDatabase& db, DataFaults& faults) {
+    return loadMaterialAsset(fields, at, db, faults, shaders);
+  });
+  assets.addJsonLoader("Texture2D", loadTextureOrPngAsset);
+  assets.addJsonLoader("Mesh", loadMeshAsset);
+  addBuiltinMeshes(assets);
+  assets.addJsonLoader("Sprite", loadSpriteAsset);
+  // A bare .png is an interface picture; textures name their PNG from a Texture2D asset.
+  assets.addFileLoader(".png", loadPngSpriteAsset);
+  assets.addFileLoader(".PNG", loadPngSpriteAsset);
+  assets.addJsonLoader("AudioClip", loadAudioClipAsset);
+  assets.addFileLoader(".wav", loadWavAsset);
+  assets.addFileLoader(".WAV", loadWavAsset);
+  assets.addJsonLoader("VideoClip", loadVideoClipAsset);
+  assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
+  assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);
+  assets.addJsonLoader("Shader", loadShaderAsset);
+}
+
+}  // namespace platform
