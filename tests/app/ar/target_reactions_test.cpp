@@ -13,7 +13,6 @@ namespace {
 class TargetReactionsTest : public ArTest {
  protected:
   TargetReactionsTest() {
-    platform::installRendering(engine);
     engine.service<platform::Tracker>()->setContentTypes({"MeshRenderer"});
     // The periodic table: its model starts hidden; the scene events show and hide the
     // table's panel, and a plain target beside it shows what the default handling does.

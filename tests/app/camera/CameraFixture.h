@@ -49,10 +49,7 @@ class InputBench {
 
 class CameraEngineTest : public platform::test::EngineTest {
  protected:
-  CameraEngineTest() {
-    installInput(engine);
-    installCameras(engine);
-  }
+  CameraEngineTest() { installCameras(engine); }
 
   Input& input() { return *engine.service<Input>(); }
   ScriptedInput& device() { return input().scripted(); }

@@ -13,7 +13,6 @@ namespace app::test {
 class MessagingTest : public platform::test::EngineTest {
  protected:
   MessagingTest() {
-    platform::installPackages(engine);
     installMessaging(engine);
     scene = &open("lesson");
     client = engine.service<platform::PushMessaging>();

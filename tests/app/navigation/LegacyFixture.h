@@ -11,6 +11,7 @@
 #include "app/navigation/Beta_SceneManger.h"
 #include "app/navigation/DelayTransitions.h"
 #include "app/navigation/ExitApp.h"
+#include "app/navigation/InstallNavigation.h"
 #include "app/navigation/JSONResponse.h"
 #include "app/navigation/MenuManager.h"
 #include "app/navigation/QuitAppMainMenu.h"
@@ -33,20 +34,7 @@ class LegacyTest : public platform::test::EngineTest {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   LegacyTest() {
-    platform::installInterface(engine);
-    platform::installTweening(engine);
-    platform::installAudio(engine);
-    platform::Registry& r = engine.registry();
-    r.add<TopicMenuData>();
-    r.add<MenuManager>();
-    r.add<VideoIntro>();
-    r.add<JSONResponse>();
-    r.add<SceneOrientation>();
-    r.add<ExitApp>();
-    r.add<QuitAppMainMenu>();
-    r.add<Beta_SceneManger>();
-    r.add<ResetScrollPosition>();
-    r.add<DelayTransitions>();
+    installNavigation(engine);
     engine.clock().setFixedFrameTime(kFrame);
   }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/navigation/AR_UI.h"
+#include "app/navigation/InstallNavigation.h"
 #include "app/navigation/NewMenuManager.h"
 #include "app/navigation/Topic.h"
 #include "app/navigation/swipe_menu.h"
@@ -69,14 +70,7 @@ class NavigationTest : public platform::test::EngineTest {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   NavigationTest() {
-    installInterface(engine);
-    installTweening(engine);
-    installAudio(engine);
-    Registry& registry = engine.registry();
-    registry.add<TopicMenuData>();
-    registry.add<swipe_menu>();
-    registry.add<NewMenuManager>();
-    registry.add<AR_UI>();
+    installNavigation(engine);
     source.add("hub", [this](Scene& s) { buildHub(s); });
   }
 

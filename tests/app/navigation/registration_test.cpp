@@ -18,12 +18,7 @@ using platform::Value;
 
 class NavigationRegistrationTest : public platform::test::EngineTest {
  protected:
-  NavigationRegistrationTest() {
-    platform::installInterface(engine);
-    platform::installTweening(engine);
-    platform::installAudio(engine);
-    installNavigation(engine);
-  }
+  NavigationRegistrationTest() { installNavigation(engine); }
 };
 
 std::vector<std::string> fieldNames(const TypeInfo& type) {

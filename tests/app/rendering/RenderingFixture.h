@@ -44,8 +44,6 @@ inline void expectNear(const Mat4& actual, const Mat4& expected, float tolerance
 class RenderingTest : public platform::test::EngineTest {
  protected:
   RenderingTest() {
-    installInput(engine);
-    installPhysics(engine);
     installJobs(engine, 2);
     app::installRenderingEffects(engine);
     scene = &open("lesson");

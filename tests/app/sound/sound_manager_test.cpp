@@ -34,12 +34,7 @@ struct Config {
 
 class SoundTest : public platform::test::EngineTest {
  protected:
-  SoundTest() {
-    platform::installAudio(engine);
-    platform::installInterface(engine);
-    platform::installAnimation(engine);
-    installSound(engine);
-  }
+  SoundTest() { installSound(engine); }
 
   SoundManager& build(const Config& c) {
     platform::Scene& s = open("lesson", platform::LoadSceneMode::Additive);

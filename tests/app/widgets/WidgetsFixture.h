@@ -19,9 +19,6 @@ namespace app::test {
 class WidgetsTest : public platform::test::EngineTest {
  protected:
   WidgetsTest() {
-    platform::installInterface(engine);
-    platform::installAnimation(engine);
-    platform::installPackages(engine);
     installWidgets(engine);
     scene = &open("lesson");
   }
