@@ -6,12 +6,17 @@
 #include "platform/packages/layout/TileLayout3D.h"
 #include "platform/packages/messaging/PushMessaging.h"
 #include "platform/packages/touch/SelectByFinger.h"
+#include "platform/input/InstallInput.h"
+#include "platform/physics/InstallPhysics.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {
 
 void installPackages(Engine& engine) {
   if (engine.service<PushMessaging>() != nullptr) return;
+  // The finger selection reads the pointer and casts rays.
+  installInput(engine);
+  installPhysics(engine);
 
   PushMessaging& messaging = engine.addService<PushMessaging>();
   AssetCatalogue& catalogue =
