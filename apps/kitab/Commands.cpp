@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
 
@@ -27,6 +28,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> settings;
   std::optional<std::filesystem::path> logFile;
   int fps = 60;
+  platform::ScreenSize size;
   std::uint64_t maxFrames = 60ull * 60 * 10;  // ten minutes of game time at 60 frames per second
   bool help = false;
 };
@@ -63,6 +65,10 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
       } else if (a == "--fps") {
         o.fps = std::stoi(v);
         if (o.fps < 1 || o.fps > 1000) throw std::out_of_range("fps");
+      } else if (a == "--size") {
+        const std::optional<platform::ScreenSize> size = platform::parseScreenSize(v);
+        if (!size) throw std::out_of_range("size");
+        o.size = *size;
       } else if (a == "--max-frames") {
         o.maxFrames = std::stoull(v);
       } else {
@@ -77,29 +83,10 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
   return true;
 }
 
-// An engine over a content folder, with every module installed.
-struct Application {
-  std::unique_ptr<platform::Engine> engine;
-  std::unique_ptr<platform::AssetDatabase> assets;
-  std::unique_ptr<platform::ContentSource> content;
-
-  bool open(const std::filesystem::path& folder, platform::EngineConfig config,
-            platform::DataFaults& faults) {
-    engine = std::make_unique<platform::Engine>(std::move(config));
-    installModules(*engine);
-    assets = std::make_unique<platform::AssetDatabase>(platform::ContentRoot(folder),
-                                                       engine->registry());
-    installContentKinds(*engine, *assets);
-    content = std::make_unique<platform::ContentSource>(platform::ContentRoot(folder),
-                                                        engine->registry(), *assets, engine->log());
-    if (!content->readBuildList(faults)) return false;
-    engine->scenes().setSource(content.get());
-    engine->scenes().setBuildList(content->buildList());
-    platform::AssetDatabase* database = assets.get();
-    engine->memory().addReleaser([database] { database->releaseUnreferenced(); });
-    return true;
-  }
-};
+// Every module and content kind the program has, for the hosts to install.
+platform::ModuleInstaller programModules() {
+  return {installModules, installContentKinds};
+}
 
 void printFaults(const platform::DataFaults& faults) {
   for (const auto& f : faults.all()) std::cerr << f.text() << "\n";
@@ -112,13 +99,14 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   if (!parseRun(args, o)) return 2;
   if (o.help) {
     std::puts(
-        "usage: kitab run [--content DIR] [--tour FILE] [--fps N] [--max-frames N]\n"
+        "usage: kitab run [--content DIR] [--tour FILE] [--fps N] [--size WxH] [--max-frames N]\n"
         "                 [--settings FILE] [--log FILE]\n\n"
         "Runs the application from build index 0 of the content, headless at a fixed frame\n"
         "time of 1/N s (default 60 frames per second), following the tour (default\n"
-        "DIR/tours/default.json when it exists) and printing the log. Exits 0 when the\n"
-        "application quits or the tour ends, 1 when a tour step fails or the content cannot\n"
-        "be opened.");
+        "DIR/tours/default.json when it exists) and printing the log. The screen is W by H\n"
+        "pixels (default 1280x720), in portrait orientation when taller than wide, else\n"
+        "landscape. Exits 0 when the application quits or the tour ends, 1 when a tour step\n"
+        "fails or the content cannot be opened.");
     return 0;
   }
   const std::filesystem::path folder = findContent(o.content, argv0);
@@ -126,15 +114,16 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   config.fixedFrameTime = 1.0f / static_cast<float>(o.fps);
   config.logToStandardOutput = true;
   config.settingsFile = platform::SettingsStore::defaultPath(o.settings);
-  Application app;
+  // Before the host, so that what the engine logs while it shuts down still has a file.
+  std::ofstream logFile;
+  platform::HeadlessHost host(platform::ScreenSetup{o.size, std::nullopt});
   platform::DataFaults faults("build.json");
-  if (!app.open(folder, std::move(config), faults)) {
+  if (!host.open(folder, std::move(config), programModules(), faults)) {
     std::cerr << "kitab run: cannot open the content in " << folder << "\n";
     printFaults(faults);
     return 1;
   }
-  platform::Engine& engine = *app.engine;
-  std::ofstream logFile;
+  platform::Engine& engine = host.engine();
   if (o.logFile) {
     logFile.open(*o.logFile);
     if (!logFile) {
@@ -150,6 +139,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     tourFile = folder / "tours/default.json";
   }
   std::unique_ptr<platform::TourPlayer> player;
+  platform::RunHooks hooks;
   if (tourFile) {
     platform::Tour tour;
     platform::DataFaults tourFaults(tourFile->string());
@@ -161,40 +151,36 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     addTourActions(*player);
     addTourExpectations(*player);
     player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });
+    platform::TourPlayer& p = *player;
+    hooks.beforeFrame = [&p] { return p.beforeFrame(); };
+    hooks.finished = [&p] { return p.finished(); };
+    hooks.afterEnd = [&p] { return p.afterEnd(); };
   }
 
-  engine.scenes().loadScene(0);
-  for (std::uint64_t frame = 0; frame < o.maxFrames && engine.isRunning(); ++frame) {
-    if (player) {
-      if (!player->beforeFrame()) {
-        std::cerr << player->failure() << "\n";
+  const platform::RunOutcome outcome = host.run(hooks, o.maxFrames);
+  switch (outcome.end) {
+    case platform::RunEnd::Failed:
+      std::cerr << (player ? player->failure() : std::string("kitab run: the run failed")) << "\n";
+      return 1;
+    case platform::RunEnd::Finished:
+      std::cout << "tour '" << player->tour().name << "' passed after " << outcome.frames
+                << " frames\n";
+      return 0;
+    case platform::RunEnd::Quit:
+      if (player) {
+        std::cout << "tour '" << player->tour().name << "' passed; the application quit after "
+                  << outcome.frames << " frames\n";
+      }
+      return 0;
+    case platform::RunEnd::FrameLimit:
+      if (player) {
+        std::cerr << "tour '" << player->tour().name << "' did not finish within " << o.maxFrames
+                  << " frames\n";
         return 1;
       }
-      if (player->finished()) {
-        std::cout << "tour '" << player->tour().name << "' passed after "
-                  << engine.clock().frameCount() << " frames\n";
-        return 0;
-      }
-    }
-    engine.step();
+      return 0;
   }
-  if (!engine.isRunning()) {
-    if (player && !player->afterEnd()) {
-      std::cerr << player->failure() << "\n";
-      return 1;
-    }
-    if (player) {
-      std::cout << "tour '" << player->tour().name << "' passed; the application quit after "
-                << engine.clock().frameCount() << " frames\n";
-    }
-    return 0;
-  }
-  if (player) {
-    std::cerr << "tour '" << player->tour().name << "' did not finish within " << o.maxFrames
-              << " frames\n";
-    return 1;
-  }
-  return 0;
+  return 1;
 }
 
 int checkCommand(const std::vector<std::string>& args, const char* argv0) {
@@ -215,20 +201,20 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     }
   }
   const std::filesystem::path folder = findContent(content, argv0);
-  Application app;
+  platform::HeadlessHost host;
   platform::DataFaults faults("build.json");
   platform::EngineConfig config;
   std::size_t count = 0;
-  if (!app.open(folder, config, faults)) {
+  if (!host.open(folder, config, programModules(), faults)) {
     printFaults(faults);
     std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
     return 1;
   }
   std::size_t scenes = 0;
-  for (const std::string& name : app.content->buildList()) {
-    platform::Scene scene(app.engine->context(), name);
+  for (const std::string& name : host.content().buildList()) {
+    platform::Scene scene(host.engine().context(), name);
     platform::DataFaults sceneFaults(platform::sceneFilePath(name));
-    app.content->buildNow(name, scene, sceneFaults);
+    host.content().buildNow(name, scene, sceneFaults);
     faults.append(sceneFaults);
     ++scenes;
   }
@@ -248,7 +234,7 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
       continue;
     }
     platform::DataFaults assetFaults(relative);
-    app.assets->load(relative, assetFaults, "");
+    host.assets().load(relative, assetFaults, "");
     faults.append(assetFaults);
     ++assets;
   }

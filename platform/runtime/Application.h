@@ -1,6 +1,8 @@
 // Application: what the program knows of the device and the run: quit requests, pause and
 // resume, screen orientation, device type and screen size. Quitting is a request: at the
-// end of the frame every component hears onApplicationQuit, then the run ends.
+// end of the frame every component hears onApplicationQuit, then the run ends. The host of
+// the run sets the screen size and orientation; an engine without one (a test) keeps
+// 1280×720 in AutoRotation.
 #pragma once
 
 #include <functional>

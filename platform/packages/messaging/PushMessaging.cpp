@@ -3,6 +3,8 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/packages/messaging/PushTransport.h"
+
 namespace platform {
 
 void PushMessaging::deliverToken(std::string token) {
@@ -14,6 +16,7 @@ void PushMessaging::deliverMessage(PushMessage message) {
 }
 
 void PushMessaging::dispatch() {
+  if (transport_ != nullptr) transport_->poll(*this);
   if (pending_.empty()) return;
   std::vector<Event> batch;
   batch.swap(pending_);

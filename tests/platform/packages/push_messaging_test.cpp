@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PackagesFixture.h"
+#include "platform/packages/messaging/PushTransport.h"
 
 namespace platform::test {
 namespace {
@@ -40,6 +41,38 @@ TEST_F(PushMessagingTest, RaisesInArrivalOrderAtTheNextInputPhase) {
 
   engine.step();
   EXPECT_EQ(journal, (Journal{"token t1", "message a", "token t2", "message b", "update"}));
+  EXPECT_EQ(messaging().pendingCount(), 0u);
+}
+
+// Hands over what it was given at its next poll, as a network transport would.
+class QueuedTransport : public PushTransport {
+ public:
+  std::vector<std::string> tokens;
+  int polls = 0;
+  void poll(PushMessaging& messaging) override {
+    ++polls;
+    for (std::string& t : tokens) messaging.deliverToken(std::move(t));
+    tokens.clear();
+  }
+};
+
+TEST_F(PushMessagingTest, TheTransportIsPolledOnceAFrameBeforeTheQueueIsRaised) {
+  open("lesson").createObject("marker").addComponent<FrameMarker>().journal = &journal;
+  listen();
+  QueuedTransport transport;
+  messaging().setTransport(&transport);
+  messaging().deliverToken("scripted");
+  transport.tokens = {"t1", "t2"};
+  engine.step();
+  // What the transport hands over joins the queue after what was there and is raised at once.
+  EXPECT_EQ(journal, (Journal{"token scripted", "token t1", "token t2", "update"}));
+  engine.step();
+  EXPECT_EQ(transport.polls, 2);
+
+  messaging().setTransport(nullptr);
+  transport.tokens = {"unheard"};
+  engine.step();
+  EXPECT_EQ(transport.polls, 2);
   EXPECT_EQ(messaging().pendingCount(), 0u);
 }
 
