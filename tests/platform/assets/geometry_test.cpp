@@ -14,8 +14,12 @@ TEST_F(AssetsTest, TextureIsFilledWithItsColour) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 3);
   EXPECT_EQ(t->height(), 2);
-  ASSERT_EQ(t->pixels().size(), 6u);
-  for (const Color& c : t->pixels()) EXPECT_EQ(c, (Color{0, 0, 1, 0.5f}));
+  // Half alpha is stored as the nearest of 256 steps, 128.
+  const std::vector<std::uint8_t> pixel = {0, 0, 255, 128};
+  ASSERT_EQ(t->pixelBytes().size(), 6u * 4u);
+  for (std::size_t i = 0; i < t->pixelBytes().size(); ++i) {
+    EXPECT_EQ(t->pixelBytes()[i], pixel[i % 4]) << "byte " << i;
+  }
 }
 
 TEST_F(AssetsTest, TextureFaults) {
