@@ -220,7 +220,8 @@ Status readPngFile(const std::filesystem::path& file, PngPicture& out) {
 Status loadPngTexture(const std::filesystem::path& file, AssetDatabase& assets,
                       std::shared_ptr<Object>& out) {
   return assets.loadShared(
-      file, "Texture2D", [](const std::filesystem::path& f, std::unique_ptr<Object>& made) {
+      file, "Texture2D",
+      [](const std::filesystem::path& f, std::unique_ptr<Object>& made) {
         PngPicture picture;
         if (Status s = readPngFile(f, picture); !s) return s;
         auto texture = std::make_unique<Texture2D>(picture.width, picture.height);

@@ -39,9 +39,8 @@ std::string keywordFault(const std::string& name) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
   };
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  const bool word = letter(name[0]) && std::all_of(name.begin(), name.end(), [&](char c) {
-                      return letter(c) || digit(c);
-                    });
+  const bool word = letter(name[0]) && std::all_of(name.begin(), name.end(),
+                                                   [&](char c) { return letter(c) || digit(c); });
   if (!word) {
     return "'" + name + "' cannot be a keyword: letters, digits and '_', not starting with a digit";
   }
@@ -136,8 +135,8 @@ class ShaderReader {
 
 // The program `own` and the shader's `shared` make together; a fault when only one half is
 // there.
-bool combine(const Sources& own, const Sources& shared, const std::string& path,
-             DataFaults& faults, ShaderProgram& out) {
+bool combine(const Sources& own, const Sources& shared, const std::string& path, DataFaults& faults,
+             ShaderProgram& out) {
   const Sources& v = own.vertex ? own : shared;
   const Sources& f = own.fragment ? own : shared;
   if (v.vertex.has_value() != f.fragment.has_value()) {
@@ -260,8 +259,8 @@ std::unique_ptr<Object> loadShaderAsset(const nlohmann::json& fields, const std:
   // The shader's pair serves every pass that names nothing of its own; a half pair is a fault
   // only where a pass is left with half a program, and reported once for the shader.
   if (shared.vertex && shared.fragment) {
-    desc.program = ShaderProgram{*shared.vertexFile, *shared.vertex, *shared.fragmentFile,
-                                 *shared.fragment};
+    desc.program =
+        ShaderProgram{*shared.vertexFile, *shared.vertex, *shared.fragmentFile, *shared.fragment};
   }
   own.resize(desc.passes.size());
   passPaths.resize(desc.passes.size());

@@ -74,8 +74,8 @@ std::unique_ptr<Object> loadSpriteAsset(const nlohmann::json& fields, const std:
     if (readRegion(f, *sprite->texture, assets, faults, sprite->rect)) {
       // As large as its region unless the file gives a size.
       if (!sized) {
-        sprite->size = Vec2(static_cast<float>(sprite->rect.width),
-                            static_cast<float>(sprite->rect.height));
+        sprite->size =
+            Vec2(static_cast<float>(sprite->rect.width), static_cast<float>(sprite->rect.height));
       }
     } else {
       ok = false;

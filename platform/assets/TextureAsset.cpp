@@ -30,6 +30,8 @@ std::unique_ptr<Object> loadTextureAsset(const nlohmann::json& fields, const std
   if (!ok) return nullptr;
   auto texture = std::make_unique<Texture2D>(sides[0], sides[1]);
   texture->fill(fill);
+  // Complete once loaded, as a texture read from a file is: a back end uploads what was applied.
+  texture->apply();
   return texture;
 }
 

@@ -157,9 +157,8 @@ std::shared_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
     if (!faults.empty() || !made) return nullptr;
     // An object held elsewhere too (a shared picture) keeps the name it was made with.
     if (made.use_count() == 1) {
-      made->setName(doc.contains("name") && doc["name"].is_string()
-                        ? doc["name"].get<std::string>()
-                        : name);
+      made->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
+                                                                    : name);
     }
     return made;
   }
