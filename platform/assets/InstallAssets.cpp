@@ -32,8 +32,12 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
   addBuiltinMeshes(assets);
   assets.addJsonLoader("Sprite", loadSpriteAsset);
   // A bare .png is an interface picture; textures name their PNG from a Texture2D asset.
-  assets.addFileLoader(".png", loadPngSpriteAsset);
-  assets.addFileLoader(".PNG", loadPngSpriteAsset);
+  const auto pngSprite = [&assets](const std::filesystem::path& file,
+                                   std::unique_ptr<Object>& out) {
+    return loadPngSpriteAsset(file, assets, out);
+  };
+  assets.addFileLoader(".png", pngSprite);
+  assets.addFileLoader(".PNG", pngSprite);
   assets.addJsonLoader("AudioClip", loadAudioClipAsset);
   assets.addFileLoader(".wav", loadWavAsset);
   assets.addFileLoader(".WAV", loadWavAsset);
@@ -41,6 +45,9 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
   assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
   assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);
   assets.addJsonLoader("Shader", loadShaderAsset);
+  for (const char* extension : {".vert", ".frag", ".glsl"}) {
+    assets.addFileLoader(extension, loadShaderSourceFile);
+  }
 }
 
 }  // namespace platform

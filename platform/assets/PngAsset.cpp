@@ -185,16 +185,15 @@ Status decode(std::istream& in, PngPicture& out) {
   PngPicture picture;
   picture.width = static_cast<int>(d.width);
   picture.height = static_cast<int>(d.height);
-  picture.pixels.resize(static_cast<std::size_t>(d.width) * d.height);
-  constexpr float kScale = 1.0f / 255.0f;
-  // The file is top row first; textures and sprites keep row 0 at the bottom.
-  for (png_uint_32 y = 0; y < d.height; ++y) {
-    const png_byte* src = d.rows[d.height - 1 - y];
-    Color* dst = picture.pixels.data() + static_cast<std::size_t>(y) * d.width;
-    for (png_uint_32 x = 0; x < d.width; ++x, src += 4) {
-      dst[x] = Color{src[0] * kScale, src[1] * kScale, src[2] * kScale, src[3] * kScale};
-    }
+  const std::size_t rowBytes = static_cast<std::size_t>(d.width) * 4;
+  // The file is top row first; textures keep row 0 at the bottom.
+  for (std::size_t top = 0, bottom = d.height; top + 1 < bottom; ++top) {
+    --bottom;
+    std::swap_ranges(d.bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes * top),
+                     d.bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes * (top + 1)),
+                     d.bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes * bottom));
   }
+  picture.rgba = std::move(d.bytes);
   out = std::move(picture);
   return Status::ok();
 }
@@ -218,19 +217,32 @@ Status readPngFile(const std::filesystem::path& file, PngPicture& out) {
   return readPng(in, out);
 }
 
-Status loadPngSpriteAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  PngPicture picture;
-  if (Status s = readPngFile(file, picture); !s) return s;
-  auto sprite = std::make_unique<Sprite>(
-      file.stem().string(), kColorWhite,
-      Vec2(static_cast<float>(picture.width), static_cast<float>(picture.height)));
-  sprite->pixels = std::make_shared<const SpritePixels>(
-      SpritePixels{picture.width, picture.height, std::move(picture.pixels)});
-  out = std::move(sprite);
+Status loadPngTexture(const std::filesystem::path& file, AssetDatabase& assets,
+                      std::shared_ptr<Object>& out) {
+  return assets.loadShared(
+      file, "Texture2D",
+      [](const std::filesystem::path& f, std::unique_ptr<Object>& made) {
+        PngPicture picture;
+        if (Status s = readPngFile(f, picture); !s) return s;
+        auto texture = std::make_unique<Texture2D>(picture.width, picture.height);
+        (void)texture->setPixelBytes(picture.rgba);
+        texture->apply();
+        made = std::move(texture);
+        return Status::ok();
+      },
+      out);
+}
+
+Status loadPngSpriteAsset(const std::filesystem::path& file, AssetDatabase& assets,
+                          std::unique_ptr<Object>& out) {
+  std::shared_ptr<Object> texture;
+  if (Status s = loadPngTexture(file, assets, texture); !s) return s;
+  out = std::make_unique<Sprite>(file.stem().string(),
+                                 Ref<Texture2D>(dynamic_cast<Texture2D*>(texture.get())));
   return Status::ok();
 }
 
-std::unique_ptr<Object> loadTextureOrPngAsset(const nlohmann::json& fields, const std::string& at,
+std::shared_ptr<Object> loadTextureOrPngAsset(const nlohmann::json& fields, const std::string& at,
                                               AssetDatabase& assets, DataFaults& faults) {
   if (!fields.is_object() || !fields.contains("file")) {
     return loadTextureAsset(fields, at, assets, faults);
@@ -249,15 +261,12 @@ std::unique_ptr<Object> loadTextureOrPngAsset(const nlohmann::json& fields, cons
     faults.add(f.path("file"), "there is no file '" + relative + "'");
     return nullptr;
   }
-  PngPicture picture;
-  if (Status s = readPngFile(file, picture); !s) {
+  std::shared_ptr<Object> texture;
+  if (Status s = loadPngTexture(file, assets, texture); !s) {
     faults.add(f.path("file"), "'" + relative + "': " + s.error());
     return nullptr;
   }
   if (faults.size() != faultsBefore) return nullptr;
-  auto texture = std::make_unique<Texture2D>(picture.width, picture.height);
-  (void)texture->setPixels(picture.pixels);
-  texture->apply();
   return texture;
 }
 

@@ -1,9 +1,14 @@
-// Sprite assets: a picture as the interface shows it: a colour and a size in pixels, or a
-// bare .png file with its pixels (see PngAsset.h). The asset database owns the loaded sprite.
+// Sprite assets: a picture as the interface shows it: a colour and a size in pixels, a region
+// of a texture asset, or a bare .png file showing all of its picture (see PngAsset.h). The
+// asset database owns the loaded sprite; the texture stays the texture asset's.
 //
 //   {"type": "Sprite", "name": "StarFull", "fields": {"color": "#FFD700", "size": [64, 64]}}
+//   {"type": "Sprite", "fields": {"texture": {"asset": "textures/stars.json"},
+//                                 "rect": {"x": 0, "y": 32, "width": 32, "height": 32}}}
 //
-// Both fields are optional (white, 0 x 0); sizes are not negative.
+// Every field is optional (white, 0 x 0, no texture). A region lies inside its texture, holds
+// at least one pixel, and defaults to the whole texture; the size defaults to the region's;
+// sizes are not negative.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,5 @@
 #include "platform/assets/TextureAsset.h"
 
-#include <vector>
-
 #include "platform/assets/detail/JsonFields.h"
 
 namespace platform {
@@ -31,8 +29,9 @@ std::unique_ptr<Object> loadTextureAsset(const nlohmann::json& fields, const std
   }
   if (!ok) return nullptr;
   auto texture = std::make_unique<Texture2D>(sides[0], sides[1]);
-  const std::vector<Color> pixels(static_cast<std::size_t>(sides[0]) * sides[1], fill);
-  (void)texture->setPixels(pixels);
+  texture->fill(fill);
+  // Complete once loaded, as a texture read from a file is: a back end uploads what was applied.
+  texture->apply();
   return texture;
 }
 

@@ -15,7 +15,7 @@
 
 namespace platform {
 
-// Data may not ask for more than this per side: 4096 x 4096 colours are already 256 MiB.
+// Data may not ask for more than this per side: 4096 x 4096 pixels are already 64 MiB.
 inline constexpr int kMaxAssetTextureSide = 4096;
 
 // The AssetDatabase::JsonLoader for "Texture2D".

@@ -67,7 +67,7 @@ Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std
     faults.add(at, "asset '" + key + "' refers back to itself");
     return nullptr;
   }
-  std::unique_ptr<Object> made;
+  std::shared_ptr<Object> made;
   if (key.rfind("builtin:", 0) == 0) {
     auto b = builtins_.find(key);
     if (b == builtins_.end()) {
@@ -93,12 +93,13 @@ Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std
       made = loadJson(file, name, own);
       faults.append(own);
     } else if (auto l = loaders_.find(extension); l != loaders_.end()) {
-      Status s = l->second(file, made);
+      std::unique_ptr<Object> read;
+      Status s = l->second(file, read);
       if (!s) {
         faults.add(at, "asset '" + key + "': " + s.error());
-        made.reset();
-      } else if (made) {
-        made->setName(name);
+      } else if (read) {
+        read->setName(name);
+        made = std::move(read);
       }
     } else {
       faults.add(at, "asset '" + key + "' is of a kind nothing reads (" + extension + ")");
@@ -111,7 +112,26 @@ Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std
   return raw;
 }
 
-std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& file,
+Status AssetDatabase::loadShared(const std::filesystem::path& file, std::string_view kind,
+                                 const FileLoader& make, std::shared_ptr<Object>& out) {
+  std::string key(kind);
+  key += ':';
+  key += file.lexically_normal().generic_string();
+  if (auto it = shared_.find(key); it != shared_.end()) {
+    out = it->second;
+    return Status::ok();
+  }
+  std::unique_ptr<Object> made;
+  if (Status s = make(file, made); !s) return s;
+  if (!made) return Status::fail("nothing was made of the file");
+  made->setName(file.stem().string());
+  std::shared_ptr<Object> kept(std::move(made));
+  shared_.emplace(std::move(key), kept);
+  out = std::move(kept);
+  return Status::ok();
+}
+
+std::shared_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& file,
                                                 const std::string& name, DataFaults& faults) {
   nlohmann::json doc;
   if (!readJsonFile(file, doc, faults)) return nullptr;
@@ -133,10 +153,13 @@ std::unique_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
       faults.add("/fields", "expects an object, not " + describeJson(fields));
       return nullptr;
     }
-    std::unique_ptr<Object> made = custom->second(fields, "/fields", *this, faults);
+    std::shared_ptr<Object> made = custom->second(fields, "/fields", *this, faults);
     if (!faults.empty() || !made) return nullptr;
-    made->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
-                                                                  : name);
+    // An object held elsewhere too (a shared picture) keeps the name it was made with.
+    if (made.use_count() == 1) {
+      made->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
+                                                                    : name);
+    }
     return made;
   }
   const TypeInfo* type = registry_.find(typeName);
@@ -181,13 +204,22 @@ bool AssetDatabase::readValue(const nlohmann::json& json, const TypeDesc& desc,
 
 std::size_t AssetDatabase::releaseUnreferenced() {
   std::size_t released = 0;
-  // Freeing one asset can leave another unreferenced: sweep until nothing more goes.
+  // Freeing one asset can leave another unreferenced (a sprite its texture): sweep until
+  // nothing more goes.
   for (bool again = true; again;) {
     again = false;
     for (auto it = assets_.begin(); it != assets_.end();) {
       if (!it->second->isReferenced()) {
         it = assets_.erase(it);
         ++released;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = shared_.begin(); it != shared_.end();) {
+      if (!it->second->isReferenced()) {
+        it = shared_.erase(it);
         again = true;
       } else {
         ++it;

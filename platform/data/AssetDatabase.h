@@ -2,7 +2,9 @@
 // nothing refers to them. An asset is a JSON file naming a registered type and its fields
 // ({"type": "Material", "fields": {...}}), a file some module knows how to read (a WAV
 // clip, registered by extension), or a built-in ("builtin:cube"). Faults are reported with
-// the file and JSON path; a faulty asset is not kept. Main thread only.
+// the file and JSON path; a faulty asset is not kept. What several assets show of one file (a
+// PNG's texture, shown by the file's sprite and by texture assets naming it) is decoded once
+// and shared. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -35,8 +37,10 @@ class AssetDatabase {
   // Reads the "fields" of an asset file of one type itself (types that are not plain
   // registered objects: a material needs its shader first). Faults go to `faults` with
   // paths under `at`; `assets` resolves {"asset": ...} references inside.
+  // A loader may return an object the database already holds (one that loadShared gave): the
+  // asset is then that object, under its own name.
   using JsonLoader =
-      std::function<std::unique_ptr<Object>(const nlohmann::json& fields, const std::string& at,
+      std::function<std::shared_ptr<Object>(const nlohmann::json& fields, const std::string& at,
                                             AssetDatabase& assets, DataFaults& faults)>;
 
   AssetDatabase(ContentRoot root, const Registry& registry);
@@ -60,12 +64,21 @@ class AssetDatabase {
   bool resolveReference(const nlohmann::json& reference, const TypeDesc& desc,
                         const std::string& path, DataFaults& faults, Ref<Object>& out);
 
-  // Frees the assets no handle refers to; returns how many went.
+  // What `make` decodes from `file` (a file resolve() gave) as `kind`, made the first time it is
+  // asked for and shared by every later request: the one copy of a file's pixels that its
+  // sprite and its texture assets show. Kept while an asset or a handle refers to it. On
+  // failure `out` is untouched and nothing is kept.
+  Status loadShared(const std::filesystem::path& file, std::string_view kind,
+                    const FileLoader& make, std::shared_ptr<Object>& out);
+
+  // Frees the assets (and shared objects) no handle refers to; returns how many assets went.
   std::size_t releaseUnreferenced();
+  // Assets by path; shared objects are counted apart.
   std::size_t count() const { return assets_.size(); }
+  std::size_t sharedCount() const { return shared_.size(); }
 
  private:
-  std::unique_ptr<Object> loadJson(const std::filesystem::path& file, const std::string& name,
+  std::shared_ptr<Object> loadJson(const std::filesystem::path& file, const std::string& name,
                                    DataFaults& faults);
 
   ContentRoot root_;
@@ -73,7 +86,9 @@ class AssetDatabase {
   std::map<std::string, FileLoader, std::less<>> loaders_;
   std::map<std::string, Builtin, std::less<>> builtins_;
   std::map<std::string, JsonLoader, std::less<>> jsonLoaders_;
-  std::map<std::string, std::unique_ptr<Object>, std::less<>> assets_;
+  // Shared pointers, as an asset may be an object that shared_ (or another asset) holds too.
+  std::map<std::string, std::shared_ptr<Object>, std::less<>> assets_;
+  std::map<std::string, std::shared_ptr<Object>, std::less<>> shared_;  // by kind and file
   std::set<std::string, std::less<>> loading_;  // to refuse assets that contain themselves
 };
 

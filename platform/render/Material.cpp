@@ -155,6 +155,11 @@ void Material::disableKeyword(std::string_view keyword) {
   ++version_;
 }
 
+ShaderVariantKey Material::variantKey() const {
+  const Shader* shader = shader_.get();
+  return shader != nullptr ? shader->variantFor(keywords_) : ShaderVariantKey{};
+}
+
 bool Material::isKeywordEnabled(std::string_view keyword) const {
   return std::binary_search(keywords_.begin(), keywords_.end(), keyword);
 }

@@ -76,6 +76,9 @@ class Material final : public Object {
   bool isKeywordEnabled(std::string_view keyword) const;
   // Sorted, each once.
   const std::vector<std::string>& keywords() const { return keywords_; }
+  // The variant of the shader's program these keywords select (see Shader::variantFor); the
+  // plain one once the shader is gone.
+  ShaderVariantKey variantKey() const;
 
   bool enableInstancing() const { return instancing_; }
   void setEnableInstancing(bool on);

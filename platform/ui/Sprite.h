@@ -1,31 +1,43 @@
 // Sprite: a picture asset as an Image shows it: a name, a colour (the picture's tint, or all of
-// it for a sprite without pixels), its size in pixels and, for a sprite read from a picture
-// file, its pixels. Owned by whoever loaded it (the asset store, a test); images refer to it
-// through Ref<Sprite>, so a sprite that goes away reads as "no picture". The pixels are shared
-// and never change once made, so copies of a sprite share them. Main thread only.
+// it for a sprite without a texture), its size in pixels and, for a sprite that shows a
+// picture, the texture it shows and the region of it in pixels. The texture is not the
+// sprite's: a sprite read from a picture file refers to the texture the asset database made
+// from that file, so the file's sprite and its texture assets share one copy of the pixels.
+// Owned by whoever loaded it (the asset store, a test); images refer to it through
+// Ref<Sprite>, so a sprite that goes away reads as "no picture", and a sprite whose texture
+// went away reads as a plain colour. Main thread only.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/core/math/Math.h"
+#include "platform/render/Texture2D.h"
 
 namespace platform {
 
 template <class T>
 class TypeBuilder;
+template <class T>
+class RecordBuilder;
 
-// The pixels of a picture, row by row from the bottom as textures keep them, so a sprite and
-// a texture read from the same file agree on what (x, y) is.
-struct SpritePixels {
+// A region of a texture in pixels: x, y of its lower left corner (row 0 at the bottom, as
+// textures keep them) and its sides.
+struct SpriteRect {
+  int x = 0;
+  int y = 0;
   int width = 0;
   int height = 0;
-  std::vector<Color> colors;  // width x height
+  static void describeRecord(RecordBuilder<SpriteRect>& r);
+  bool operator==(const SpriteRect&) const = default;
+};
 
-  // Clear (0, 0, 0, 0) outside the picture.
-  Color at(int x, int y) const;
+// A region in texture coordinates: 0..1 across the texture, v up from its bottom row.
+struct UvRect {
+  Vec2 min{0.0f, 0.0f};
+  Vec2 max{1.0f, 1.0f};
+  bool operator==(const UvRect&) const = default;
 };
 
 class Sprite : public Object {
@@ -33,14 +45,23 @@ class Sprite : public Object {
   Sprite() = default;
   Sprite(std::string name, Color colour, Vec2 pixelSize)
       : Object(std::move(name)), color(colour), size(pixelSize) {}
+  // A sprite showing all of `picture`, as large as it.
+  Sprite(std::string name, Ref<Texture2D> picture);
   static void describe(TypeBuilder<Sprite>& t);
 
-  bool hasPixels() const { return pixels != nullptr; }
+  // False for a sprite that is only a colour, and once its texture is gone.
+  bool hasTexture() const { return static_cast<bool>(texture); }
+  // Where `rect` lies in the texture, for drawing; all of it (0..1) without a texture.
+  UvRect uvRect() const;
+  // The texture's pixel at (x, y) of the region; clear outside the region or without a
+  // texture.
+  Color pixel(int x, int y) const;
 
   Color color = kColorWhite;
   Vec2 size{0.0f, 0.0f};  // pixels
-  // Null for a sprite that is only a colour.
-  std::shared_ptr<const SpritePixels> pixels;
+  // Empty for a sprite that is only a colour.
+  Ref<Texture2D> texture;
+  SpriteRect rect;  // inside `texture`
 };
 
 }  // namespace platform

@@ -14,8 +14,15 @@ TEST_F(AssetsTest, TextureIsFilledWithItsColour) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->width(), 3);
   EXPECT_EQ(t->height(), 2);
-  ASSERT_EQ(t->pixels().size(), 6u);
-  for (const Color& c : t->pixels()) EXPECT_EQ(c, (Color{0, 0, 1, 0.5f}));
+  // Half alpha is stored as the nearest of 256 steps, 128.
+  const std::vector<std::uint8_t> pixel = {0, 0, 255, 128};
+  ASSERT_EQ(t->pixelBytes().size(), 6u * 4u);
+  for (std::size_t i = 0; i < t->pixelBytes().size(); ++i) {
+    EXPECT_EQ(t->pixelBytes()[i], pixel[i % 4]) << "byte " << i;
+  }
+  // Handed to the device once, like a texture read from a file.
+  EXPECT_EQ(t->uploadCount(), 1);
+  EXPECT_FALSE(t->hasPendingChanges());
 }
 
 TEST_F(AssetsTest, TextureFaults) {
@@ -125,6 +132,70 @@ TEST_F(AssetsTest, SpriteHasItsNameColourAndSize) {
   EXPECT_EQ(s->size, Vec2(64, 32));
   expectFault("sprites/bad.json", R"({"type": "Sprite", "fields": {"size": [-1, 4]}})",
               {"sprites/bad.json", "/fields/size", "not negative"});
+}
+
+TEST_F(AssetsTest, SpriteShowsARegionOfATextureAsset) {
+  write("textures/atlas.json",
+        R"({"type": "Texture2D", "fields": {"width": 8, "height": 4, "color": "#FF0000"}})");
+  write("sprites/corner.json", R"({"type": "Sprite", "fields": {
+    "texture": {"asset": "textures/atlas.json"},
+    "rect": {"x": 4, "y": 0, "width": 4, "height": 2}}})");
+  write("sprites/whole.json", R"({"type": "Sprite", "fields": {
+    "texture": {"asset": "textures/atlas.json"}, "size": [16, 8]}})");
+  Texture2D* atlas = loadClean<Texture2D>("textures/atlas.json");
+  Sprite* corner = loadClean<Sprite>("sprites/corner.json");
+  Sprite* whole = loadClean<Sprite>("sprites/whole.json");
+  ASSERT_NE(corner, nullptr);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(corner->texture.get(), atlas);
+  EXPECT_EQ(corner->rect, (SpriteRect{4, 0, 4, 2}));
+  EXPECT_EQ(corner->size, Vec2(4, 2)) << "as large as its region";
+  EXPECT_EQ(corner->uvRect(), (UvRect{Vec2(0.5f, 0), Vec2(1, 0.5f)}));
+  EXPECT_EQ(corner->pixel(3, 1), kColorRed);
+  EXPECT_EQ(whole->texture.get(), atlas);
+  EXPECT_EQ(whole->rect, (SpriteRect{0, 0, 8, 4}));
+  EXPECT_EQ(whole->size, Vec2(16, 8));
+}
+
+TEST_F(AssetsTest, SpriteRegionFaults) {
+  write("textures/atlas.json", R"({"type": "Texture2D", "fields": {"width": 8, "height": 4}})");
+  write("sprites/plain.json", R"({"type": "Sprite", "fields": {}})");
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* path;
+    const char* message;
+  };
+  const std::string atlas = R"("texture": {"asset": "textures/atlas.json"}, )";
+  const std::vector<Case> cases = {
+      {"past the right side", R"("rect": {"x": 6, "y": 0, "width": 4, "height": 2})",
+       "/fields/rect", "must lie inside the 8 x 4 texture"},
+      {"past the top", R"("rect": {"x": 0, "y": 3, "width": 1, "height": 2})", "/fields/rect",
+       "must lie inside"},
+      {"no pixel", R"("rect": {"x": 0, "y": 0, "width": 0, "height": 2})", "/fields/rect",
+       "at least one pixel"},
+      {"members left out", R"("rect": {"x": 1, "y": 1})", "/fields/rect", "at least one pixel"},
+      {"left of the texture", R"("rect": {"x": -1, "y": 0, "width": 2, "height": 2})",
+       "/fields/rect", "must lie inside"},
+      {"corner that would wrap", R"("rect": {"x": 2147483647, "y": 0, "width": 2, "height": 1})",
+       "/fields/rect", "must lie inside"},
+      {"unknown member", R"("rect": {"x": 0, "y": 0, "w": 2, "height": 1})", "/fields/rect/w",
+       "is not a member of SpriteRect"},
+      {"a list", R"("rect": [0, 0, 2, 2])", "/fields/rect", "expects an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFault("sprites/bad.json",
+                std::string(R"({"type": "Sprite", "fields": {)") + atlas + c.fields + "}}",
+                {"sprites/bad.json", c.path, c.message});
+  }
+  expectFault(
+      "sprites/bad.json",
+      R"({"type": "Sprite", "fields": {"rect": {"x": 0, "y": 0, "width": 1, "height": 1}}})",
+      {"sprites/bad.json", "/fields/rect", "a region needs a \"texture\""});
+  expectFault("sprites/bad.json",
+              R"({"type": "Sprite", "fields": {"texture": {"asset": "sprites/plain.json"}}})",
+              {"sprites/bad.json", "/fields/texture/asset", "is not an asset of the kind"});
 }
 
 }  // namespace

@@ -138,6 +138,15 @@ Rgba8 to8(Color c) {
   return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
+std::size_t pixelCount(const PngPicture& p) {
+  return p.rgba.size() / 4;
+}
+
+Rgba8 pixelOf(const PngPicture& p, std::size_t i) {
+  const std::uint8_t* b = p.rgba.data() + i * 4;
+  return {b[0], b[1], b[2], b[3]};
+}
+
 // A small picture of every layout libpng reads, 3 x 2, with the colours it must come out as,
 // bottom row first.
 struct LayoutCase {
@@ -273,9 +282,9 @@ TEST_F(PngTest, EveryLayoutComesOutAsRgbaFromTheBottomRow) {
     ASSERT_TRUE(s) << s.error();
     ASSERT_EQ(picture.width, 3);
     ASSERT_EQ(picture.height, 2);
-    ASSERT_EQ(picture.pixels.size(), c.bottomUp.size());
+    ASSERT_EQ(pixelCount(picture), c.bottomUp.size());
     for (std::size_t i = 0; i < c.bottomUp.size(); ++i) {
-      EXPECT_EQ(to8(picture.pixels[i]), c.bottomUp[i]) << "pixel " << i % 3 << ", " << i / 3;
+      EXPECT_EQ(pixelOf(picture, i), c.bottomUp[i]) << "pixel " << i % 3 << ", " << i / 3;
     }
   }
 }
@@ -295,11 +304,11 @@ TEST_F(PngTest, InterlacedPictureIsWholeAfterEveryPass) {
   writePng(file("pictures/interlaced.png"), plan);
   PngPicture picture;
   ASSERT_TRUE(readPngFile(file("pictures/interlaced.png"), picture));
-  ASSERT_EQ(picture.pixels.size(), 81u);
+  ASSERT_EQ(pixelCount(picture), 81u);
   for (int y = 0; y < 9; ++y) {
     for (int x = 0; x < 9; ++x) {
       const int fileRow = 8 - y;
-      EXPECT_EQ(to8(picture.pixels[static_cast<std::size_t>(y * 9 + x)]),
+      EXPECT_EQ(pixelOf(picture, static_cast<std::size_t>(y * 9 + x)),
                 (Rgba8{x * 20, fileRow * 20, x + 9 * fileRow, 255}))
           << x << ", " << y;
     }
@@ -335,13 +344,13 @@ TEST_F(PngTest, SizeLimitIsReadFromTheHeader) {
     const Status s = readPngFile(file("pictures/big.png"), picture);
     if (c.accepted) {
       ASSERT_TRUE(s) << s.error();
-      EXPECT_EQ(picture.pixels.size(), static_cast<std::size_t>(c.width) * c.height);
+      EXPECT_EQ(pixelCount(picture), static_cast<std::size_t>(c.width) * c.height);
     } else {
       ASSERT_FALSE(s);
       EXPECT_EQ(s.error(), "the picture is " + std::to_string(c.width) + " x " +
                                std::to_string(c.height) +
                                " pixels; at most 4096 on a side are read");
-      EXPECT_TRUE(picture.pixels.empty());
+      EXPECT_TRUE(picture.rgba.empty());
     }
   }
 }
@@ -374,7 +383,7 @@ TEST_F(PngTest, BrokenFilesAreRefusedWithWhatIsWrong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile(file("pictures/bad.png"), c.bytes);
-    PngPicture picture{1, 1, {kColorRed}};
+    PngPicture picture{1, 1, {255, 0, 0, 255}};
     const Status s = readPngFile(file("pictures/bad.png"), picture);
     ASSERT_FALSE(s);
     EXPECT_EQ(s.error().rfind(c.message, 0), 0u) << s.error();
@@ -409,26 +418,67 @@ TEST_F(PngTest, StreamThatFailsToReadIsAReadError) {
   EXPECT_EQ(s.error(), "the file could not be read");
 }
 
-TEST_F(PngTest, PngAssetIsASpriteWithItsPixels) {
+TEST_F(PngTest, PngAssetIsASpriteShowingAllOfItsTexture) {
   writePng(file("sprites/earth.png"), layoutCases()[0].plan);
   Sprite* sprite = loadClean<Sprite>("sprites/earth.png");
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->name(), "earth");
   EXPECT_EQ(sprite->size, Vec2(3, 2));
   EXPECT_EQ(sprite->color, kColorWhite);
-  ASSERT_TRUE(sprite->hasPixels());
-  EXPECT_EQ(sprite->pixels->width, 3);
-  EXPECT_EQ(sprite->pixels->height, 2);
-  EXPECT_EQ(to8(sprite->pixels->at(0, 0)), (Rgba8{10, 20, 30, 40}));
-  EXPECT_EQ(to8(sprite->pixels->at(2, 1)), (Rgba8{0, 0, 255, 0}));
-  EXPECT_EQ(sprite->pixels->at(3, 0), kColorClear);
-  EXPECT_EQ(sprite->pixels->at(0, -1), kColorClear);
+  ASSERT_TRUE(sprite->hasTexture());
+  EXPECT_EQ(sprite->texture->width(), 3);
+  EXPECT_EQ(sprite->texture->height(), 2);
+  EXPECT_EQ(sprite->rect, (SpriteRect{0, 0, 3, 2}));
+  EXPECT_EQ(sprite->uvRect(), (UvRect{Vec2(0, 0), Vec2(1, 1)}));
+  EXPECT_EQ(to8(sprite->pixel(0, 0)), (Rgba8{10, 20, 30, 40}));
+  EXPECT_EQ(to8(sprite->pixel(2, 1)), (Rgba8{0, 0, 255, 0}));
+  EXPECT_EQ(sprite->pixel(3, 0), kColorClear);
+  EXPECT_EQ(sprite->pixel(0, -1), kColorClear);
+  // Ready for the device as soon as it is read.
+  EXPECT_EQ(sprite->texture->uploadCount(), 1);
+  EXPECT_FALSE(sprite->texture->hasPendingChanges());
+}
+
+TEST_F(PngTest, SpriteAndTextureAssetsOfOneFileShareOneTexture) {
+  writePng(file("pictures/grid.png"), layoutCases()[1].plan);
+  write("textures/grid.json", R"({"type": "Texture2D", "fields": {"file": "pictures/grid.png"}})");
+  write("textures/again.json",
+        R"({"type": "Texture2D", "name": "Renamed", "fields": {"file": "pictures/./grid.png"}})");
+  Texture2D* texture = loadClean<Texture2D>("textures/grid.json");
+  Texture2D* again = loadClean<Texture2D>("textures/again.json");
+  Sprite* sprite = loadClean<Sprite>("pictures/grid.png");
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(again, texture);
+  EXPECT_EQ(sprite->texture.get(), texture);
+  EXPECT_EQ(texture->name(), "grid") << "a shared picture is named after its file";
+  EXPECT_EQ(texture->uploadCount(), 1) << "decoded and handed over once";
+  EXPECT_EQ(assets.count(), 3u);
+  EXPECT_EQ(assets.sharedCount(), 1u);
+
+  // The texture outlives the sprite while a handle holds it, and goes with the last one.
+  Ref<Texture2D> held(texture);
+  EXPECT_EQ(assets.releaseUnreferenced(), 1u) << "only the sprite goes";
+  EXPECT_TRUE(held);
+  EXPECT_EQ(assets.sharedCount(), 1u);
+  Sprite* reloaded = loadClean<Sprite>("pictures/grid.png");
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->texture, held);
+  held.reset();
+  Ref<Sprite> shown(reloaded);
+  EXPECT_EQ(assets.releaseUnreferenced(), 0u) << "the sprite holds its texture";
+  EXPECT_EQ(assets.sharedCount(), 1u);
+  shown.reset();
+  EXPECT_EQ(assets.releaseUnreferenced(), 3u);
+  EXPECT_EQ(assets.sharedCount(), 0u);
+  EXPECT_EQ(assets.count(), 0u);
 }
 
 TEST_F(PngTest, BadPngAssetIsAFaultOfTheAskingFileAndIsNotKept) {
   expectFault("sprites/fake.png", "GIF89a is not what this is",
               {"scenes/asking.json", "/ref", "asset 'sprites/fake.png': is not a PNG file"});
   EXPECT_EQ(assets.count(), 0u);
+  EXPECT_EQ(assets.sharedCount(), 0u);
 }
 
 TEST_F(PngTest, TextureAssetReadsItsPngFromTheBottomRow) {
@@ -491,8 +541,8 @@ TEST_F(PngTest, SceneShowingAPngSpriteBuilds) {
   EXPECT_EQ(globe.get(), moon.get()) << "one file is one asset";
   EXPECT_EQ(globe->name(), "earth");
   EXPECT_EQ(globe->size, Vec2(3, 2));
-  ASSERT_TRUE(globe->hasPixels());
-  EXPECT_EQ(to8(globe->pixels->at(1, 1)), (Rgba8{128, 128, 128, 255}));
+  ASSERT_TRUE(globe->hasTexture());
+  EXPECT_EQ(to8(globe->pixel(1, 1)), (Rgba8{128, 128, 128, 255}));
 }
 
 }  // namespace

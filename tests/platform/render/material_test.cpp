@@ -142,7 +142,7 @@ TEST(TextureTest, SidesAreClamped) {
   Texture2D bad(-4, 1 << 20);
   EXPECT_EQ(bad.width(), 0);
   EXPECT_EQ(bad.height(), Texture2D::kMaxSide);
-  EXPECT_TRUE(bad.pixels().empty());
+  EXPECT_TRUE(bad.pixelBytes().empty());
 }
 
 TEST(MeshTest, PrimitivesHaveTheirSizes) {

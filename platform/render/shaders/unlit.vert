@@ -1,0 +1,14 @@
+// Builtin/Unlit: the main texture tinted by the main colour, no lighting.
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+
+uniform mat4 u_objectToWorld;
+uniform mat4 u_worldToClip;
+uniform vec4 _MainTex_ScaleOffset;
+
+out vec2 v_uv;
+
+void main() {
+  v_uv = a_uv * _MainTex_ScaleOffset.xy + _MainTex_ScaleOffset.zw;
+  gl_Position = u_worldToClip * (u_objectToWorld * vec4(a_position, 1.0));
+}
