@@ -60,6 +60,10 @@ class AssetDatabase {
   bool resolveReference(const nlohmann::json& reference, const TypeDesc& desc,
                         const std::string& path, DataFaults& faults, Ref<Object>& out);
 
+  // Whether `relative` names a file of the content folder that may be read; if not, adds
+  // a fault at `at` saying why (it leaves the folder, there is no such file).
+  bool checkFile(std::string_view relative, DataFaults& faults, const std::string& at) const;
+
   // Frees the assets no handle refers to; returns how many went.
   std::size_t releaseUnreferenced();
   std::size_t count() const { return assets_.size(); }
