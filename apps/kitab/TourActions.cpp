@@ -1,7 +1,9 @@
 #include "apps/kitab/TourActions.h"
 
+#include <optional>
 #include <string>
 
+#include "apps/kitab/TrackingSteps.h"
 #include "platform/ar/ScriptedTracker.h"
 #include "platform/ar/Tracker.h"
 #include "platform/core/SceneObject.h"
@@ -191,7 +193,8 @@ void addTourActions(platform::TourPlayer& player) {
     p.engine().service<platform::PushMessaging>()->deliverMessage(std::move(message));
     return Status::ok();
   });
-  // {"do": "found", "target": "Heart"}, {"do": "lost", ...}; virtual buttons:
+  // {"do": "found", "target": "Heart", "pose": optional, "corners": optional} (shapes in
+  // TrackingSteps.h), {"do": "lost", ...}; virtual buttons:
   // {"do": "pressButton", "button": "Lungs", "target": optional}, {"do": "releaseButton", ...}
   auto tracker = [](platform::TourPlayer& p) -> platform::ScriptedTracker& {
     return p.engine().service<platform::Tracker>()->scripted();
@@ -199,7 +202,15 @@ void addTourActions(platform::TourPlayer& player) {
   player.addAction("found", [tracker](const json& step, platform::TourPlayer& p) {
     if (!step.contains("target") || !step["target"].is_string())
       return Status::fail("\"target\" expects an image target's name");
-    tracker(p).find(step["target"].get<std::string>());
+    std::optional<platform::TargetPose> pose;
+    if (step.contains("pose")) {
+      if (Status s = readTargetPose(step["pose"], pose.emplace()); !s) return s;
+    }
+    std::optional<platform::ImageCorners> corners;
+    if (step.contains("corners")) {
+      if (Status s = readImageCorners(step["corners"], corners.emplace()); !s) return s;
+    }
+    tracker(p).find(step["target"].get<std::string>(), pose, corners);
     return Status::ok();
   });
   player.addAction("lost", [tracker](const json& step, platform::TourPlayer& p) {

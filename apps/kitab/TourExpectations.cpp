@@ -5,7 +5,9 @@
 
 #include "app/ar/ARManager.h"
 #include "apps/kitab/RenderExpectations.h"
+#include "apps/kitab/TrackingSteps.h"
 #include "platform/animation/Animator.h"
+#include "platform/ar/Tracker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -312,6 +314,72 @@ void addTourExpectations(platform::TourPlayer& player) {
       if (!known) {
         return Status::fail("there is no AR flag \"" + name +
                             "\" (appIsPaused, loaded, working, lostQueued)");
+      }
+    }
+    return Status::ok();
+  });
+
+  // {"tracked": "ar_coeur", "is": true, "kept": {"pose": ..., "corners": ...} (shapes in
+  // TrackingSteps.h), "tolerance": 0.001 (metres and pixels), "degrees": 0.01}: whether the
+  // tracker has that target name in view and, when stated, the pose and corners it keeps.
+  player.addExpectation("tracked", [](const json& e, platform::TourPlayer& p) {
+    if (!e["tracked"].is_string()) return Status::fail("\"tracked\" expects a target's name");
+    const std::string name = e["tracked"].get<std::string>();
+    const auto* tracker = p.engine().service<platform::Tracker>();
+    if (tracker == nullptr) return Status::fail("there is no tracker");
+    if (e.contains("is") && !e["is"].is_boolean()) return Status::fail("\"is\" expects a bool");
+    const bool wanted = !e.contains("is") || e["is"].get<bool>();
+    if (tracker->inView(name) != wanted) {
+      return Status::fail("expected the target '" + name + "' to be " +
+                          (wanted ? "in view" : "out of view") + ", but it is " +
+                          (wanted ? "out of view" : "in view"));
+    }
+    if (!e.contains("kept")) return Status::ok();
+    const json& kept = e["kept"];
+    if (!kept.is_object() || kept.empty()) {
+      return Status::fail("\"kept\" expects {\"pose\": ..., \"corners\": ...}");
+    }
+    for (const auto& [key, unused] : kept.items()) {
+      (void)unused;
+      if (key != "pose" && key != "corners") {
+        return Status::fail("\"" + key + "\" is not something the tracker keeps (pose, corners)");
+      }
+    }
+    for (const char* limit : {"tolerance", "degrees"}) {
+      if (e.contains(limit) && !e[limit].is_number()) {
+        return Status::fail(std::string("\"") + limit + "\" expects a number");
+      }
+    }
+    const float tolerance = e.value("tolerance", 1e-3f);
+    const float degrees = e.value("degrees", 1e-2f);
+    if (kept.contains("pose")) {
+      platform::TargetPose want;
+      if (Status s = readTargetPose(kept["pose"], want); !s) return s;
+      const auto have = tracker->pose(name);
+      if (!have) return Status::fail("expected a pose of '" + name + "', but none is kept");
+      if (glm::length(have->position - want.position) > tolerance) {
+        return Status::fail("expected '" + name + "' at " + shown(want.position) +
+                            ", but it is at " + shown(have->position));
+      }
+      const float off = platform::angleBetween(have->rotation, want.rotation);
+      if (off > degrees) {
+        return Status::fail("expected '" + name + "' turned by " +
+                            shown(platform::toEuler(want.rotation)) + ", but it is turned by " +
+                            shown(platform::toEuler(have->rotation)) + " (" + shown(off) +
+                            " degrees off)");
+      }
+    }
+    if (kept.contains("corners")) {
+      platform::ImageCorners want;
+      if (Status s = readImageCorners(kept["corners"], want); !s) return s;
+      const auto have = tracker->corners(name);
+      if (!have) return Status::fail("expected corners of '" + name + "', but none are kept");
+      for (std::size_t i = 0; i < want.size(); ++i) {
+        if (glm::length((*have)[i] - want[i]) > tolerance) {
+          return Status::fail("expected corner " + std::to_string(i) + " of '" + name + "' at [" +
+                              shown(want[i].x) + ", " + shown(want[i].y) + "], but it is at [" +
+                              shown((*have)[i].x) + ", " + shown((*have)[i].y) + "]");
+        }
       }
     }
     return Status::ok();

@@ -1,5 +1,6 @@
 // The expectations a tour can state beyond the player's own: animation-controller parameters
-// and speed, audio sources playing or muted. Each kind is registered under the key that
+// and speed, audio sources playing or muted, image targets in view with what the tracker keeps
+// of them, and more (see the README). Each kind is registered under the key that
 // starts its object ({"animator": ...}, {"audio": ...}).
 #pragma once
 

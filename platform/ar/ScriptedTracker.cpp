@@ -4,20 +4,22 @@
 
 namespace platform {
 
-void ScriptedTracker::find(std::string target) {
-  pending_.push_back({TrackingEvent::Kind::Found, std::move(target), {}});
+void ScriptedTracker::find(std::string target, std::optional<TargetPose> pose,
+                           std::optional<ImageCorners> corners) {
+  pending_.emplace_back(TrackingEvent::Kind::Found, std::move(target), std::string(), pose,
+                        corners);
 }
 
 void ScriptedTracker::lose(std::string target) {
-  pending_.push_back({TrackingEvent::Kind::Lost, std::move(target), {}});
+  pending_.emplace_back(TrackingEvent::Kind::Lost, std::move(target));
 }
 
 void ScriptedTracker::press(std::string button, std::string target) {
-  pending_.push_back({TrackingEvent::Kind::Pressed, std::move(target), std::move(button)});
+  pending_.emplace_back(TrackingEvent::Kind::Pressed, std::move(target), std::move(button));
 }
 
 void ScriptedTracker::release(std::string button, std::string target) {
-  pending_.push_back({TrackingEvent::Kind::Released, std::move(target), std::move(button)});
+  pending_.emplace_back(TrackingEvent::Kind::Released, std::move(target), std::move(button));
 }
 
 void ScriptedTracker::poll(double, const ObjectTracker&, std::vector<TrackingEvent>& out) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace platform {
 
 class ScriptedTracker final : public TrackerSource {
  public:
-  // The page of that target comes into view / leaves the view.
-  void find(std::string target);
+  // The page of that target comes into view / leaves the view. A find may say where the page
+  // is and where its corners are in the camera image; a find of a target already in view
+  // only updates them.
+  void find(std::string target, std::optional<TargetPose> pose = std::nullopt,
+            std::optional<ImageCorners> corners = std::nullopt);
   void lose(std::string target);
   // A virtual button is covered / uncovered; an empty target means the button of that name
   // on any target.

@@ -48,17 +48,46 @@ bool Tracker::isContent(const Component& component) const {
          std::find(contentTypes_.begin(), contentTypes_.end(), type->name) != contentTypes_.end();
 }
 
-bool Tracker::inView(std::string_view targetName) const {
-  return std::find(inView_.begin(), inView_.end(), targetName) != inView_.end();
+const Tracker::InView* Tracker::findInView(std::string_view name) const {
+  for (const InView& v : inView_) {
+    if (v.name == name) return &v;
+  }
+  return nullptr;
 }
 
-void Tracker::setInView(const std::string& name, bool in) {
-  if (name.empty() || inView(name) == in) return;
-  if (in) {
-    inView_.push_back(name);
-  } else {
-    std::erase(inView_, name);
+bool Tracker::inView(std::string_view targetName) const {
+  return findInView(targetName) != nullptr;
+}
+
+std::optional<TargetPose> Tracker::pose(std::string_view targetName) const {
+  const InView* v = findInView(targetName);
+  return v ? v->pose : std::nullopt;
+}
+
+std::optional<ImageCorners> Tracker::corners(std::string_view targetName) const {
+  const InView* v = findInView(targetName);
+  return v ? v->corners : std::nullopt;
+}
+
+std::optional<TargetPose> Tracker::pose(const ImageTarget& target) const {
+  return target.isTracked() ? pose(target.targetName()) : std::nullopt;
+}
+
+std::optional<ImageCorners> Tracker::corners(const ImageTarget& target) const {
+  return target.isTracked() ? corners(target.targetName()) : std::nullopt;
+}
+
+void Tracker::setInView(const TrackingEvent& event) {
+  if (event.target.empty()) return;
+  if (event.kind == TrackingEvent::Kind::Lost) {
+    std::erase_if(inView_, [&event](const InView& v) { return v.name == event.target; });
+    return;
   }
+  auto it = std::find_if(inView_.begin(), inView_.end(),
+                         [&event](const InView& v) { return v.name == event.target; });
+  InView& v = it != inView_.end() ? *it : inView_.emplace_back(InView{event.target, {}, {}});
+  if (event.pose) v.pose = event.pose;
+  if (event.corners) v.corners = event.corners;
 }
 
 void Tracker::enlist(ImageTarget& target) {
@@ -87,7 +116,7 @@ void Tracker::apply(const TrackingEvent& event) {
   switch (event.kind) {
     case TrackingEvent::Kind::Found:
     case TrackingEvent::Kind::Lost:
-      setInView(event.target, event.kind == TrackingEvent::Kind::Found);
+      setInView(event);
       settle();
       break;
     case TrackingEvent::Kind::Pressed:

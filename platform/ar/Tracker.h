@@ -4,7 +4,10 @@
 //     image target of that name becomes tracked (found) or untracked (lost), and the
 //     running handlers of the targets that changed hear onTrackingFound / onTrackingLost,
 //     in scene order (scene load order, then object order, then component order). A found
-//     for a tracked target or a lost for an untracked one changes nothing and is not heard.
+//     for a tracked target or a lost for an untracked one is not heard.
+//   - a found's pose and corners are kept for the name while it is in view, each replaced
+//     by the next found that carries one and dropped by the lost. Nothing moves the
+//     target's object: whoever draws the camera's view reads them.
 //   - pressed / released: every running virtual button of that name (on the named target,
 //     if one is named) that changes state raises onPressed / onReleased, in scene order.
 //     Whether the button's target is tracked does not matter: the source reports presses
@@ -16,6 +19,7 @@
 // thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +58,13 @@ class Tracker {
 
   // Whether the last found/lost events leave that target name in view.
   bool inView(std::string_view targetName) const;
+  // The last pose / corners a found gave for a name in view; none when the name is not in
+  // view or no found since it came into view carried one.
+  std::optional<TargetPose> pose(std::string_view targetName) const;
+  std::optional<ImageCorners> corners(std::string_view targetName) const;
+  // The same for a target while it is tracked; none while it is not.
+  std::optional<TargetPose> pose(const ImageTarget& target) const;
+  std::optional<ImageCorners> corners(const ImageTarget& target) const;
 
   // The input phase: polls the source and applies its events; ignored from inside a handler.
   void advance(double time);
@@ -65,7 +76,13 @@ class Tracker {
   void withdraw(ImageTarget& target);
 
  private:
-  void setInView(const std::string& name, bool inView);
+  struct InView {
+    std::string name;
+    std::optional<TargetPose> pose;
+    std::optional<ImageCorners> corners;
+  };
+  const InView* findInView(std::string_view name) const;
+  void setInView(const TrackingEvent& event);
   // Brings every running target's tracked state in line with the names in view and tells
   // the handlers of the targets that changed.
   void settle();
@@ -80,7 +97,7 @@ class Tracker {
   ScriptedTracker scripted_;
   TrackerSource* source_ = nullptr;
   ObjectTracker objectTracker_;
-  std::vector<std::string> inView_;
+  std::vector<InView> inView_;
   std::vector<Ref<ImageTarget>> running_;
   std::vector<Ref<ImageTarget>> changed_;  // reused by settle()
   std::vector<TrackingEvent> events_;      // reused by advance()

@@ -5,18 +5,53 @@
 // by whoever made them and are called on the main thread only.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/core/math/Quaternion.h"
+#include "platform/core/math/Vector.h"
 
 namespace platform {
 
 class ObjectTracker;
 
+// Where the printed page is, seen from the camera, in the engine's frame (left-handed, y up):
+// the camera sits at the origin looking along +z with +y up. The page's own frame has its
+// centre at the origin, x along its width to the right, z along its height towards its top
+// edge and y out of the printed face, so content under a target stands on the page.
+struct TargetPose {
+  Vec3 position{0.0f};             // the page's centre, in metres
+  Quat rotation = quatIdentity();  // the page's frame relative to the camera's
+};
+
+// The page's corners in the camera image, in pixels from the image's bottom-left corner
+// (x right, y up, as screen positions are), in the order of RectTransform::worldCorners:
+// bottom-left, top-left, top-right, bottom-right of the page as it reads.
+using ImageCorners = std::array<Vec2, 4>;
+
 struct TrackingEvent {
   enum class Kind { Found, Lost, Pressed, Released };
+
+  TrackingEvent() = default;
+  TrackingEvent(Kind k, std::string targetName, std::string buttonName = {},
+                std::optional<TargetPose> measuredPose = std::nullopt,
+                std::optional<ImageCorners> measuredCorners = std::nullopt)
+      : kind(k),
+        target(std::move(targetName)),
+        button(std::move(buttonName)),
+        pose(measuredPose),
+        corners(measuredCorners) {}
+
   Kind kind = Kind::Found;
   std::string target;  // found/lost: the target's name; pressed/released: empty for any target
   std::string button;  // pressed/released: the virtual button's name
+  // Found only, each optional: what the source measured. A found for a target already in
+  // view carries the newer measurement and is otherwise not heard.
+  std::optional<TargetPose> pose;
+  std::optional<ImageCorners> corners;
 };
 
 class TrackerSource {

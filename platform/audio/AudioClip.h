@@ -1,7 +1,7 @@
 // AudioClip: a sound asset: a name, a length in seconds and, optionally, its samples
 // (interleaved float frames, mono or stereo, at a sample rate). A clip made from a length
 // alone plays for that long in silence, which is all headless runs need of most sounds.
-// Owned by whoever made it (a test, the mixer's clip library); sources refer to it by Ref.
+// Owned by whoever made it (a test, the asset database); sources refer to it by Ref.
 #pragma once
 
 #include <cstddef>

@@ -1,20 +1,17 @@
 // AudioMixer: the engine's audio service. It tracks every live AudioSource and advances
-// them once a frame, after the late per-frame work, with the frame time. On request it
-// records the audible mix (sources playing, running, unmuted, with some volume) so a run's
-// sound can be written to a WAV file and listened to; recording is opt-in, and a frame that is
-// not recorded allocates nothing. It also keeps the clips read from WAV files under a content
-// folder, by relative path. Owned by the Engine; main thread only.
+// them once a frame, after the late per-frame work, with the frame time. Each frame it mixes
+// what is audible (sources playing, running, unmuted, with some volume) for the game time the
+// frame covers: into the output device's ring when an output is set, and into a recording
+// on request, so a run's sound can be written to a WAV file and listened to. Both are opt-in;
+// a frame with neither allocates nothing, and neither allocates once its buffer has grown to
+// the longest frame. Clips come from the asset database. Owned by the Engine; main thread
+// only (the output's device reads its ring on its own thread).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Status.h"
 
@@ -30,7 +27,8 @@ class AudioMixer {
   void remove(AudioSource& source);
   std::size_t sourceCount() const;
 
-  // One frame: records what is audible (when recording), then advances every source.
+  // One frame: mixes what is audible into the output and the recording, then advances
+  // every source.
   void advance(float seconds);
 
   // Starts a new recording (any earlier one is dropped); refuses odd formats.
@@ -39,38 +37,45 @@ class AudioMixer {
   bool isRecording() const { return recording_; }
   // Interleaved samples of the recorded mix, unclipped.
   const std::vector<float>& recordedSamples() const { return recorded_; }
-  int recordingSampleRate() const { return recordRate_; }
-  int recordingChannels() const { return recordChannels_; }
+  int recordingSampleRate() const { return recordClock_.rate; }
+  int recordingChannels() const { return recordClock_.channels; }
   Status writeRecording(const std::filesystem::path& path) const;
 
-  // The device that plays the mix, not owned; null: none.
-  void setOutput(AudioOutput* output) { output_ = output; }
+  // The device that plays the mix, not owned; null: none. Its rate and channel count are
+  // read here, once; from the next frame on, each frame's mix goes into its ring,
+  // interleaved and unclipped, whole frames only.
+  void setOutput(AudioOutput* output);
   AudioOutput* output() const { return output_; }
-
-  // The folder that clip paths are relative to.
-  void setContentRoot(std::filesystem::path root) { contentRoot_ = std::move(root); }
-  // The clip read from `relativePath` (a WAV file), read once and kept. Paths that would
-  // leave the content folder are refused.
-  Status loadClip(std::string_view relativePath, Ref<AudioClip>& out);
-  std::size_t loadedClipCount() const { return clips_.size(); }
+  // Frames of mix the output's ring had no room for since the output was set.
+  std::uint64_t droppedOutputFrames() const { return droppedOutputFrames_; }
 
  private:
-  void record(const AudioSource& source, std::size_t firstSample, std::size_t frames);
+  // Whole sample frames of game time at one rate, counted so rounding never drifts.
+  struct MixClock {
+    explicit MixClock(int r = 0, int c = 0) : rate(r), channels(c) {}
+    int rate;
+    int channels;
+    double seconds = 0;
+    std::uint64_t frames = 0;
+    // The frames that `dt` more seconds cover.
+    std::size_t advance(double dt);
+  };
+
+  static void mix(const AudioSource& source, float* out, std::size_t frames, const MixClock& clock);
+  void writeOutput(std::size_t frames);
 
   AudioOutput* output_ = nullptr;
+  MixClock outputClock_;  // rate 0: nothing is written
+  std::vector<float> outputMix_;
+  std::uint64_t droppedOutputFrames_ = 0;
+
   std::vector<Ref<AudioSource>> sources_;
   bool hasHoles_ = false;
   int advancing_ = 0;
 
   bool recording_ = false;
-  int recordRate_ = 44100;
-  int recordChannels_ = 2;
-  double recordedSeconds_ = 0;
-  std::uint64_t recordedFrames_ = 0;
+  MixClock recordClock_{44100, 2};
   std::vector<float> recorded_;
-
-  std::filesystem::path contentRoot_ = "content";
-  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
 };
 
 }  // namespace platform

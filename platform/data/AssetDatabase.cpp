@@ -21,6 +21,10 @@ class AssetReferences : public ReferenceResolver {
     }
     return assets_.resolveReference(reference, desc, path, faults, out);
   }
+  bool checkContentPath(const std::string& relative, const std::string& path,
+                        DataFaults& faults) override {
+    return assets_.checkFile(relative, faults, path);
+  }
 
  private:
   AssetDatabase& assets_;
@@ -42,6 +46,20 @@ bool AssetDatabase::resolveReference(const nlohmann::json& reference, const Type
     return false;
   }
   out = Ref<Object>(asset);
+  return true;
+}
+
+bool AssetDatabase::checkFile(std::string_view relative, DataFaults& faults,
+                              const std::string& at) const {
+  std::filesystem::path file;
+  if (Status s = root_.resolve(relative, file); !s) {
+    faults.add(at, s.error());
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(file)) {
+    faults.add(at, "there is no file '" + std::string(relative) + "'");
+    return false;
+  }
   return true;
 }
 

@@ -71,6 +71,10 @@ class AssetDatabase {
   Status loadShared(const std::filesystem::path& file, std::string_view kind,
                     const FileLoader& make, std::shared_ptr<Object>& out);
 
+  // Whether `relative` names a file of the content folder that may be read; if not, adds
+  // a fault at `at` saying why (it leaves the folder, there is no such file).
+  bool checkFile(std::string_view relative, DataFaults& faults, const std::string& at) const;
+
   // Frees the assets (and shared objects) no handle refers to; returns how many assets went.
   std::size_t releaseUnreferenced();
   // Assets by path; shared objects are counted apart.

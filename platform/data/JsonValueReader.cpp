@@ -242,10 +242,15 @@ bool JsonValueReader::read(const json& j, const TypeDesc& desc, const std::strin
       out = Value(static_cast<float>(v));
       return true;
     }
-    case TypeKind::String:
+    case TypeKind::String: {
       if (!j.is_string()) return fail(path, "expects a string, not " + describeJson(j));
-      out = Value(j.get<std::string>());
+      std::string s = j.get<std::string>();
+      if (desc.contentPath && !s.empty() && !references_.checkContentPath(s, path, faults_)) {
+        return false;
+      }
+      out = Value(std::move(s));
       return true;
+    }
     case TypeKind::Vector2: {
       float v[2];
       if (!readNumbers(j, 2, path, v)) return false;

@@ -1,7 +1,8 @@
 // JsonValueReader: turns a JSON value of scene data into a Value of the shape a field needs
 // (its TypeDesc), reporting every mismatch with its JSON path. References are handed to a
 // resolver: {"ref": "Canvas/Panel"} or {"ref": "#id"} (optionally with "component": "Type")
-// name objects of the same scene, {"asset": "materials/red.json"} names an asset.
+// name objects of the same scene, {"asset": "materials/red.json"} names an asset. Strings
+// that are content paths go to the resolver too, which says whether the file may be read.
 //
 // Formats: vectors as arrays of 2, 3 or 4 numbers; rotations as Euler angles [x, y, z] in
 // degrees; colours as [r, g, b] or [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA"; enums by
@@ -26,6 +27,10 @@ class ReferenceResolver {
   // Resolves a reference object; on a fault, adds it and returns false.
   virtual bool resolve(const nlohmann::json& reference, const TypeDesc& desc,
                        const std::string& path, DataFaults& faults, Ref<Object>& out) = 0;
+  // Checks a non-empty content path (a string field that names a file); on a fault, adds it
+  // and returns false.
+  virtual bool checkContentPath(const std::string& relative, const std::string& path,
+                                DataFaults& faults) = 0;
 };
 
 class JsonValueReader {

@@ -93,6 +93,11 @@ class SceneReferences : public ReferenceResolver {
     return true;
   }
 
+  bool checkContentPath(const std::string& relative, const std::string& path,
+                        DataFaults& faults) override {
+    return assets_.checkFile(relative, faults, path);
+  }
+
  private:
   // The object itself, or the first of its components that fits the field (of the named
   // type, when one is named).
@@ -229,6 +234,10 @@ class Builder {
       bool resolve(const json&, const TypeDesc&, const std::string& at, DataFaults& f,
                    Ref<Object>&) override {
         f.add(at, "a transform holds no references");
+        return false;
+      }
+      bool checkContentPath(const std::string&, const std::string& at, DataFaults& f) override {
+        f.add(at, "a transform names no files");
         return false;
       }
     } none;

@@ -95,6 +95,10 @@ class TourReferences : public ReferenceResolver {
     out = Ref<Object>(o);
     return true;
   }
+  // An expected path is only compared with the field's; nothing is read from it.
+  bool checkContentPath(const std::string&, const std::string&, DataFaults&) override {
+    return true;
+  }
 
  private:
   const TourPlayer& player_;

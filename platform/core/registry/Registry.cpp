@@ -95,6 +95,11 @@ Status Registry::setField(Object& object, std::string_view field, const Value& v
   if (info == nullptr) {
     return Status::fail(quoted(type->name) + " has no field " + quoted(field));
   }
+  if (info->check) {
+    if (const std::string wrong = info->check(value); !wrong.empty()) {
+      return Status::fail("field " + quoted(type->name + "." + info->name) + " " + wrong);
+    }
+  }
   if (!info->set(object, value)) {
     const std::string what = quoted(type->name + "." + info->name);
     if (value.type() == info->type) {

@@ -34,6 +34,8 @@ struct FieldInfo {
   FieldAccess access = FieldAccess::Scene;
   std::function<Value(const Object&)> get;
   std::function<bool(Object&, const Value&)> set;  // false: the value has the wrong type
+  // Empty, or says what is wrong with a value of the right type ("takes a positive width").
+  std::function<std::string(const Value&)> check;
 };
 
 struct OperationInfo {

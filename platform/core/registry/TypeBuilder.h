@@ -132,6 +132,34 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field whose values must also pass `check`, which returns what is wrong with a value
+  // ("takes a positive width") or nothing; setting a value that fails it is refused.
+  template <class M>
+  TypeBuilder& field(std::string fieldName, M T::*member,
+                     std::type_identity_t<std::function<std::string(const M&)>> check,
+                     FieldAccess access = FieldAccess::Scene) {
+    field(std::move(fieldName), member, access);
+    info_.fields.back().check = [check = std::move(check)](const Value& v) {
+      M decoded{};
+      // A value of the wrong type is for the setter to refuse, with its own message.
+      return ValueCodec<M>::decode(v, decoded) ? check(decoded) : std::string();
+    };
+    return *this;
+  }
+
+  // A string naming a file by its path under the content folder ("" for none). Loaders
+  // refuse a path that would leave the folder or names no file.
+  TypeBuilder& contentPath(std::string fieldName, std::string T::*member,
+                           FieldAccess access = FieldAccess::Scene) {
+    field(std::move(fieldName), member, access);
+    FieldInfo& f = info_.fields.back();
+    auto desc = std::make_shared<TypeDesc>(*f.desc);
+    desc->contentPath = true;
+    f.desc = std::move(desc);
+    f.label = "content path";
+    return *this;
+  }
+
   // A field reached through accessors rather than a data member.
   template <class V>
   TypeBuilder& property(std::string fieldName, std::function<V(const T&)> get,

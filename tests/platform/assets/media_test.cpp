@@ -18,6 +18,38 @@ TEST_F(AssetsTest, WavFileGivesAClipWithTheLengthOfItsSamples) {
   EXPECT_EQ(clip->sampleRate(), 8000);
 }
 
+TEST_F(AssetsTest, AWavClipIsReadOnceAndOnlyFromInsideTheContentFolder) {
+  std::filesystem::create_directories(root / "sounds");
+  ASSERT_TRUE(writeWav16(root / "sounds/click.wav", std::vector<float>(4000, 0.5f), 8000, 1));
+  AudioClip* first = loadClean<AudioClip>("sounds/click.wav");
+  AudioClip* again = loadClean<AudioClip>("sounds/click.wav");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(assets.count(), 1u);
+  EXPECT_NEAR(first->length(), 0.5f, 1e-4);
+
+  struct Case {
+    const char* path;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"", "an empty content path"},
+      {"../outside.wav", "leaves the content folder"},
+      {"sounds/../../outside.wav", "leaves the content folder"},
+      {"/etc/passwd", "is absolute"},
+      {"sounds/missing.wav", "there is no asset 'sounds/missing.wav'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    DataFaults faults("scenes/lesson.json");
+    EXPECT_EQ(load<AudioClip>(c.path, faults), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults.all()[0].message.find(c.message), std::string::npos)
+        << faults.all()[0].message;
+  }
+  EXPECT_EQ(assets.count(), 1u);
+}
+
 TEST_F(AssetsTest, AFileThatIsNoWavIsAFaultOfTheSceneThatAsksForIt) {
   write("sounds/fake.wav", "this is plain text, not a RIFF file");
   DataFaults faults("scenes/lesson.json");

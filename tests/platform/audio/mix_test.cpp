@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "AudioFixture.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/SampleRing.h"
 #include "platform/audio/Wav.h"
 
 namespace platform::test {
@@ -147,32 +149,92 @@ TEST_F(MixTest, RecordingIsOptInAndWritesA16BitFile) {
   EXPECT_NEAR(peak(clip->samples()), 0.5f, 0.005f);
 }
 
-class ClipLibraryTest : public AudioTest {
- protected:
-  std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "kitab_clip_library";
-  ClipLibraryTest() {
-    std::filesystem::create_directories(root / "sounds");
-    const std::vector<float> tone = sine(0.5f, 440, 8000, 0.5f);
-    EXPECT_TRUE(writeWav16(root / "sounds" / "click.wav", tone, 8000, 1).isOk());
-    mixer->setContentRoot(root);
+// An output device that pulls nothing: its ring holds all the mixer wrote.
+class RingOutput final : public AudioOutput {
+ public:
+  RingOutput(int rate, int channels, std::size_t capacity)
+      : rate_(rate), channels_(channels), ring_(capacity) {}
+  int sampleRate() const override { return rate_; }
+  int channels() const override { return channels_; }
+  SampleRing& ring() override { return ring_; }
+
+  std::vector<float> drain() {
+    std::vector<float> out(ring_.available());
+    out.resize(ring_.read(out));
+    return out;
   }
-  ~ClipLibraryTest() override { std::filesystem::remove_all(root); }
+
+ private:
+  int rate_;
+  int channels_;
+  SampleRing ring_;
 };
 
-TEST_F(ClipLibraryTest, LoadsClipsOnceByPathInsideTheContentFolder) {
-  Ref<AudioClip> first, again;
-  ASSERT_TRUE(mixer->loadClip("sounds/click.wav", first).isOk());
-  ASSERT_TRUE(mixer->loadClip("sounds/./click.wav", again).isOk());
-  EXPECT_EQ(first.get(), again.get());
-  EXPECT_EQ(mixer->loadedClipCount(), 1u);
-  EXPECT_NEAR(first->length(), 0.5f, 1e-4);
+TEST_F(MixTest, OutputRingGetsTheMixOfEveryFrameAdvanced) {
+  struct Case {
+    const char* name;
+    int rate;
+    int channels;
+  };
+  const std::vector<Case> cases = {{"mono", 44100, 1}, {"stereo at 48 kHz", 48000, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AudioSource& s = source(&sineClip(0.5f, 2.0f));
+    s.Play();
+    RingOutput out(c.rate, c.channels, 1 << 20);
+    mixer->setOutput(&out);
+    ASSERT_TRUE(mixer->startRecording(c.rate, c.channels).isOk());
+    // Frame lengths whose sample counts do not come out whole.
+    seconds(1.0f / 60, 7);
+    seconds(0.013f, 5);
+    mixer->stopRecording();
+    const std::vector<float> played = out.drain();
+    const auto frames = static_cast<std::size_t>(std::llround((7.0 / 60 + 5 * 0.013) * c.rate));
+    ASSERT_EQ(played.size(), frames * c.channels);
+    EXPECT_EQ(played, mixer->recordedSamples());
+    EXPECT_NEAR(peak(played), 0.5f, 0.005f);
+    EXPECT_EQ(mixer->droppedOutputFrames(), 0u);
 
-  for (const char* bad :
-       {"", "../outside.wav", "sounds/../../outside.wav", "/etc/passwd", "sounds/missing.wav"}) {
-    SCOPED_TRACE(bad);
-    Ref<AudioClip> clip;
-    EXPECT_FALSE(mixer->loadClip(bad, clip).isOk());
-    EXPECT_FALSE(clip);
+    mixer->setOutput(nullptr);
+    seconds(0.1f);
+    EXPECT_EQ(out.ring().available(), 0u);
+    lesson->destroy(s.sceneObject());
+    seconds(0.01f);
+  }
+}
+
+TEST_F(MixTest, SilenceIsWrittenToo) {
+  RingOutput out(8000, 2, 4096);
+  mixer->setOutput(&out);
+  seconds(0.1f, 2);
+  const std::vector<float> played = out.drain();
+  EXPECT_EQ(played.size(), 2u * 1600);
+  EXPECT_EQ(peak(played), 0.0f);
+}
+
+TEST_F(MixTest, AFullRingTakesWholeFramesAndTheRestIsDropped) {
+  source(&sineClip(0.5f, 2.0f)).Play();
+  RingOutput out(8000, 2, 1001);  // room for 500 frames and one odd sample
+  mixer->setOutput(&out);
+  seconds(0.1f);  // 800 frames
+  EXPECT_EQ(out.ring().available(), 1000u);
+  EXPECT_EQ(mixer->droppedOutputFrames(), 300u);
+  // The device catches up: the next frame is written whole and stays in step.
+  ASSERT_EQ(out.drain().size(), 1000u);
+  seconds(0.05f);  // 400 frames
+  EXPECT_EQ(out.ring().available(), 800u);
+  EXPECT_EQ(mixer->droppedOutputFrames(), 300u);
+}
+
+TEST_F(MixTest, AnOutputOfNoSensibleFormatGetsNothing) {
+  for (const auto& [rate, channels] :
+       std::vector<std::pair<int, int>>{{0, 2}, {-44100, 2}, {44100, 0}, {44100, -1}, {10, 1}}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz, " + std::to_string(channels) + " channels");
+    RingOutput out(rate, channels, 4096);
+    mixer->setOutput(&out);
+    seconds(0.1f);
+    EXPECT_EQ(out.ring().available(), 0u);
+    mixer->setOutput(nullptr);
   }
 }
 

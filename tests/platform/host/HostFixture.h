@@ -14,6 +14,7 @@
 #include "platform/InstallPlatform.h"
 #include "platform/ar/TrackerSource.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/audio/SampleRing.h"
 #include "platform/data/DataFaults.h"
 #include "platform/host/Host.h"
 #include "platform/input/InputSource.h"
@@ -73,6 +74,10 @@ class SilentSpeakers : public AudioOutput {
  public:
   int sampleRate() const override { return 48000; }
   int channels() const override { return 2; }
+  SampleRing& ring() override { return ring_; }
+
+ private:
+  SampleRing ring_{4800};
 };
 
 // Sees one page from the first frame on.

@@ -1,0 +1,101 @@
+#include "TrackingFixture.h"
+
+namespace platform::test {
+namespace {
+
+using TrackingPoseTest = TrackingTest;
+
+TargetPose poseAt(Vec3 position, Vec3 euler = {0, 0, 0}) {
+  return TargetPose{position, fromEuler(euler)};
+}
+
+ImageCorners cornersFrom(float x) {
+  return {Vec2(x, 10), Vec2(x, 90), Vec2(x + 80, 90), Vec2(x + 80, 10)};
+}
+
+void expectPose(const std::optional<TargetPose>& have, const TargetPose& want) {
+  ASSERT_TRUE(have.has_value());
+  EXPECT_EQ(have->position, want.position);
+  EXPECT_TRUE(approximately(have->rotation, want.rotation));
+}
+
+TEST_F(TrackingPoseTest, AFoundMayCarryAPoseAndCornersOrNeither) {
+  struct Case {
+    const char* name;
+    std::optional<TargetPose> pose;
+    std::optional<ImageCorners> corners;
+  };
+  const std::vector<Case> cases = {
+      {"neither", std::nullopt, std::nullopt},
+      {"a pose", poseAt({0.1f, -0.05f, 0.4f}, {80, 10, 0}), std::nullopt},
+      {"corners", std::nullopt, cornersFrom(20)},
+      {"both", poseAt({0, 0, 0.3f}), cornersFrom(5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene& scene = open("lesson");
+    ImageTarget& a = target("Page A", &scene);
+    handler(a);
+    frames(1);
+    script().find("Page A", c.pose, c.corners);
+    EXPECT_EQ(frame(), (Journal{"Page A found"}));
+    EXPECT_EQ(tracker().pose("Page A").has_value(), c.pose.has_value());
+    if (c.pose) expectPose(tracker().pose(a), *c.pose);
+    EXPECT_EQ(tracker().corners(a), c.corners);
+    script().lose("Page A");
+    frames(1);
+  }
+}
+
+TEST_F(TrackingPoseTest, ThePoseIsKeptWhileTrackedUpdatedByLaterFoundsAndDroppedOnLost) {
+  ImageTarget& a = target("Page A");
+  handler(a);
+  frames(1);
+  const TargetPose first = poseAt({0, 0, 0.5f}, {90, 0, 0});
+  script().find("Page A", first, cornersFrom(0));
+  EXPECT_EQ(frame(), (Journal{"Page A found"}));
+  frames(3);
+  expectPose(tracker().pose(a), first);
+
+  // The page moves: a found of a tracked target is not heard but brings the new pose; one
+  // that measured nothing new leaves the last.
+  const TargetPose moved = poseAt({0.02f, 0, 0.45f}, {85, 5, 0});
+  script().find("Page A", moved);
+  EXPECT_TRUE(frame().empty());
+  expectPose(tracker().pose(a), moved);
+  EXPECT_EQ(tracker().corners(a), cornersFrom(0));
+  script().find("Page A", std::nullopt, cornersFrom(30));
+  script().find("Page A");
+  EXPECT_TRUE(frame().empty());
+  expectPose(tracker().pose(a), moved);
+  EXPECT_EQ(tracker().corners(a), cornersFrom(30));
+
+  script().lose("Page A");
+  EXPECT_EQ(frame(), (Journal{"Page A lost"}));
+  EXPECT_FALSE(tracker().pose("Page A"));
+  EXPECT_FALSE(tracker().corners("Page A"));
+  // Found again without a pose: the old one does not come back.
+  script().find("Page A");
+  EXPECT_EQ(frame(), (Journal{"Page A found"}));
+  EXPECT_FALSE(tracker().pose(a));
+  EXPECT_FALSE(tracker().corners(a));
+}
+
+TEST_F(TrackingPoseTest, OnlyATrackedTargetHasAPose) {
+  ImageTarget& a = target("Page A");
+  ImageTarget& b = target("Page B");
+  frames(1);
+  script().find("Page A", poseAt({0, 0, 1}));
+  frames(1);
+  EXPECT_FALSE(tracker().pose(b));
+  // A target that stops running is no longer tracked, though its name stays in view.
+  a.setEnabled(false);
+  EXPECT_FALSE(tracker().pose(a));
+  EXPECT_TRUE(tracker().pose("Page A"));
+  a.setEnabled(true);
+  frames(1);
+  expectPose(tracker().pose(a), poseAt({0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace platform::test
