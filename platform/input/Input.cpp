@@ -4,12 +4,6 @@
 
 namespace platform {
 
-namespace {
-bool validButton(int button) {
-  return button >= 0 && button < kMouseButtonCount;
-}
-}  // namespace
-
 Input::Input(const Application& application, Log& log) : application_(application), log_(log) {}
 
 void Input::sample(double time) {
@@ -26,13 +20,13 @@ const Touch* Input::touchById(int fingerId) const {
 }
 
 bool Input::mouseButton(int button) const {
-  return validButton(button) && current_.mouseHeld[button];
+  return isMouseButton(button) && current_.mouseHeld[button];
 }
 bool Input::mouseButtonDown(int button) const {
-  return validButton(button) && current_.mouseHeld[button] && !previous_.mouseHeld[button];
+  return isMouseButton(button) && current_.mouseHeld[button] && !previous_.mouseHeld[button];
 }
 bool Input::mouseButtonUp(int button) const {
-  return validButton(button) && !current_.mouseHeld[button] && previous_.mouseHeld[button];
+  return isMouseButton(button) && !current_.mouseHeld[button] && previous_.mouseHeld[button];
 }
 
 bool Input::anyKeyDown() const {

@@ -16,6 +16,10 @@ namespace platform {
 
 inline constexpr int kMouseButtonCount = 3;
 
+inline constexpr bool isMouseButton(int button) {
+  return button >= 0 && button < kMouseButtonCount;
+}
+
 struct RawInputState {
   std::vector<Touch> touches;  // in the order the fingers touched down
   std::bitset<kMouseButtonCount> mouseHeld;

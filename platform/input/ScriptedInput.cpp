@@ -8,9 +8,6 @@ namespace {
 bool contains(const std::vector<int>& list, int id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
-bool validButton(int button) {
-  return button >= 0 && button < kMouseButtonCount;
-}
 }  // namespace
 
 void ScriptedInput::pressTouch(int fingerId, Vec2 position) {
@@ -115,7 +112,7 @@ bool ScriptedInput::apply(const Event& e, double time, std::vector<int>& fingers
     }
     case Kind::MousePress:
     case Kind::MouseRelease: {
-      if (!validButton(e.id)) return true;
+      if (!isMouseButton(e.id)) return true;
       if (contains(buttonsChanged, e.id)) return false;
       const bool down = e.kind == Kind::MousePress;
       if (held_.mouseHeld[e.id] != down) {

@@ -12,10 +12,6 @@ namespace platform {
 
 namespace {
 
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // Keeps a counter raised for a scope, also when a hook throws.
 struct Raise {
   explicit Raise(std::size_t& counter) : counter_(counter) { ++counter_; }
@@ -207,7 +203,7 @@ void PhysicsWorld::refreshShapes() {
     proxy.bounds = boundsOf(shapes_[i]);
     proxy.trigger = collider->isTrigger();
     // A shape with no finite place (a NaN position, an infinite size) touches nothing.
-    proxy.live = finite(proxy.bounds.min) && finite(proxy.bounds.max);
+    proxy.live = isFinite(proxy.bounds.min) && isFinite(proxy.bounds.max);
   }
 }
 
@@ -382,7 +378,7 @@ void PhysicsWorld::castRay(Vec3 origin, Vec3 direction, float maxDistance, Layer
                            QueryTriggers triggers, bool nearestOnly,
                            std::vector<RaycastHit>& out) const {
   const Vec3 unit = normalizeSafe(direction);
-  if (unit == kVec3Zero || !finite(origin) || std::isnan(maxDistance) || maxDistance < 0.0f) {
+  if (unit == kVec3Zero || !isFinite(origin) || std::isnan(maxDistance) || maxDistance < 0.0f) {
     return;
   }
   const bool hitTriggers = triggers == QueryTriggers::UseWorldDefault

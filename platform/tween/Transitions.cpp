@@ -4,13 +4,13 @@
 
 #include "platform/core/Transform.h"
 #include "platform/tween/detail/EaseCurves.h"
+#include "platform/tween/detail/TimeEpsilon.h"
 
 namespace platform {
 
 namespace {
 
-// See TweenLibrary: float frame times summed to a duration land a few ulps short of it.
-constexpr float kTimeEpsilon = 1e-5f;
+using detail::kTimeEpsilon;
 constexpr std::uint8_t kXYZ = 0b111;
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/runtime/Engine.h"
 #include "platform/tween/detail/EaseCurves.h"
+#include "platform/tween/detail/TimeEpsilon.h"
 
 namespace platform {
 
@@ -14,9 +15,7 @@ namespace {
 using detail::TweenKind;
 using detail::TweenRecord;
 
-// Sums of float frame times drift by a few ulps; a cycle that is this close to its end has
-// reached it, so 30 frames of 1/60 s finish a 0.5 s tween on the 30th frame.
-constexpr float kTimeEpsilon = 1e-5f;
+using detail::kTimeEpsilon;
 
 // b exactly at 1 and a exactly at 0, so tweens rest on the values they were given.
 inline Vec3 mix(Vec3 a, Vec3 b, float f) {

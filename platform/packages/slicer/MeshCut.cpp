@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   return (static_cast<std::uint64_t>(a) << 32) | b;
 }
@@ -271,7 +267,7 @@ class Cutter {
 MeshCut cutMesh(const Mesh& mesh, Vec3 point, Vec3 normal) {
   MeshCut cut;
   const Vec3 unit = normalizeSafe(normal);
-  if (unit == kVec3Zero || !finite(point)) {
+  if (unit == kVec3Zero || !isFinite(point)) {
     cut.outcome = SliceOutcome::InvalidPlane;
     return cut;
   }

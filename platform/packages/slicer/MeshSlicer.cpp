@@ -15,10 +15,6 @@
 namespace platform {
 namespace {
 
-bool finite(Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 SceneObject& makePiece(SceneObject& original, const std::string& suffix, Mesh mesh,
                        const std::vector<Ref<Material>>& materials) {
   const Transform& from = original.transform();
@@ -50,7 +46,7 @@ SliceResult sliceObject(SceneObject& target, Vec3 planePoint, Vec3 planeNormal,
   const Mat4 toWorld = target.transform().localToWorldMatrix();
   const Vec3 localPoint = multiplyPoint3x4(inverse(toWorld), planePoint);
   const Vec3 localNormal = glm::transpose(glm::mat3(toWorld)) * planeNormal;
-  if (!finite(localPoint) || !finite(localNormal) || !finite(planeNormal)) {
+  if (!isFinite(localPoint) || !isFinite(localNormal) || !isFinite(planeNormal)) {
     result.outcome = SliceOutcome::InvalidPlane;
     return result;
   }
