@@ -10,6 +10,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -41,11 +42,8 @@ void sortByOrder(Roots& roots) {
   }
 }
 
-}  // namespace
-
 // The drawing of one canvas: what an element inherits from those above it, and the quads and
 // glyph runs it adds.
-namespace {
 
 struct Inherited {
   Mat4 toCanvas{1.0f};  // the element's own space to canvas space
@@ -138,39 +136,72 @@ void drawScrollbarParts(const Scrollbar& bar, const Rect& r, const Inherited& in
   quad(handle, kHandleColor, in, out);
 }
 
+// What an object holds for drawing, found in one pass over its components: type checks are
+// most of the cost of drawing a canvas.
+struct Holdings {
+  const RectTransform* rect = nullptr;
+  const ScrollView* view = nullptr;
+  bool canvas = false;
+  bool graphics = false;
+  bool controls = false;
+  float alpha = 1.0f;  // its enabled canvas groups'
+};
+
+Holdings holdingsOf(const SceneObject& o) {
+  Holdings h;
+  const auto& components = o.components();
+  // Index 0 is the object's Transform.
+  for (std::size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    if (c->isDestroyPending()) continue;
+    if (dynamic_cast<const Graphic*>(c) != nullptr) {
+      h.graphics = true;
+    } else if (h.rect == nullptr && (h.rect = dynamic_cast<const RectTransform*>(c))) {
+    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+      if (group->enabled()) h.alpha *= group->alpha();
+    } else if (dynamic_cast<const Canvas*>(c) != nullptr) {
+      h.canvas = true;
+    } else if (h.view == nullptr && (h.view = dynamic_cast<const ScrollView*>(c))) {
+    } else if (dynamic_cast<const Slider*>(c) != nullptr ||
+               dynamic_cast<const Scrollbar*>(c) != nullptr) {
+      h.controls = true;
+    }
+  }
+  return h;
+}
+
 void drawElement(SceneObject& o, const Inherited& above, bool isRoot, RenderCommandWriter& out) {
   if (!o.activeInHierarchy() || o.isDestroyPending()) return;
-  if (!isRoot && o.getComponent<Canvas>() != nullptr) return;  // drawn as a canvas of its own
+  const Holdings h = holdingsOf(o);
+  if (!isRoot && h.canvas) return;  // drawn as a canvas of its own
   Inherited here = above;
   if (!isRoot) {
     const Transform& t = o.transform();
     here.toCanvas = above.toCanvas * trs(t.localPosition(), t.localRotation(), t.localScale());
   }
-  const auto& components = o.components();
-  for (const auto& c : components) {
-    if (c->isDestroyPending() || !c->enabled()) continue;
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get())) here.alpha *= group->alpha();
-  }
-  if (const RectTransform* rect = o.getComponent<RectTransform>()) {
-    const Rect area = rect->localRect();
-    for (const auto& c : components) {
-      if (!running(*c)) continue;
-      if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+  here.alpha *= h.alpha;
+  if (h.rect != nullptr) {
+    const Rect area = h.rect->localRect();
+    const auto& components = o.components();
+    for (std::size_t i = 0; h.graphics && i < components.size(); ++i) {
+      const Component& c = *components[i];
+      if (!running(c)) continue;
+      if (const auto* image = dynamic_cast<const Image*>(&c)) {
         drawImage(*image, area, here, out);
-      } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+      } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
         drawText(*text, area, here, out);
       }
     }
-    for (const auto& c : components) {
-      if (!running(*c)) continue;
-      if (const auto* slider = dynamic_cast<const Slider*>(c.get())) {
+    for (std::size_t i = 0; h.controls && i < components.size(); ++i) {
+      const Component& c = *components[i];
+      if (!running(c)) continue;
+      if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
         drawSliderParts(*slider, area, here, out);
-      } else if (const auto* bar = dynamic_cast<const Scrollbar*>(c.get())) {
+      } else if (const auto* bar = dynamic_cast<const Scrollbar*>(&c)) {
         drawScrollbarParts(*bar, area, here, out);
       }
     }
-    const ScrollView* view = o.getComponent<ScrollView>();
-    if (view != nullptr && view->isActiveAndEnabled()) {
+    if (h.view != nullptr && h.view->isActiveAndEnabled()) {
       const Rect viewport = place(area, here).bounds();
       here.clip = here.clipped ? here.clip.intersect(viewport) : viewport;
       here.clipped = true;
