@@ -1,5 +1,6 @@
 #include "apps/kitab/RenderExpectations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -142,9 +143,9 @@ Status checkQuads(const json& e, platform::TourPlayer& player,
     if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
     const auto* rect = o->getComponent<platform::RectTransform>();
     if (rect == nullptr) return Status::fail("'" + path + "' has no RectTransform");
-    bool found = false;
-    for (const platform::DrawQuadCommand& quad : frame.quads)
-      found = found || covers(quad, *rect, frame.overlay);
+    const bool found = std::any_of(
+        frame.quads.begin(), frame.quads.end(),
+        [&](const platform::DrawQuadCommand& q) { return covers(q, *rect, frame.overlay); });
     if (!found) return Status::fail("expected " + what + " to draw a quad on '" + path + "'");
   }
   return Status::ok();

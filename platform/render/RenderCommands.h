@@ -111,7 +111,9 @@ struct DrawQuadCommand {
   Color color = kColorWhite;  // everything multiplied in: tint, picture colour, group opacity
   CanvasPlacement place;
   Rect uv{{0.0f, 0.0f}, {1.0f, 1.0f}};  // the texture region shown across the corners
-  float fillAmount = 1.0f;              // the part shown, from the left edge, as the Image fills
+  // The Image's fill amount (0..1): how much of the picture the device shows. Images have no
+  // fill method yet, so nothing says from which edge; a full quad is 1.
+  float fillAmount = 1.0f;
 };
 enum class TextAlignment : std::uint8_t {
   UpperLeft,
@@ -124,7 +126,8 @@ enum class TextAlignment : std::uint8_t {
   LowerCenter,
   LowerRight,
 };
-// A text label: laid out by the device inside the corners.
+// A text label, laid out by the device inside the corners. Labels name no font or alignment
+// yet: they draw in the default font, centred.
 struct DrawGlyphRunCommand {
   std::string text;   // UTF-8 as given: right-to-left texts arrive shaped, in visual order
   std::string font;   // empty: the default font

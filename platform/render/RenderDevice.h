@@ -5,8 +5,8 @@
 // engine frame: beginFrame, syncResources with the meshes, textures and materials created,
 // changed and released since the last frame, drawCamera for each camera in drawing order and
 // then for the interface's overlay frame (when a screen-overlay canvas shows), then endFrame.
-// Every frame has been recorded, its cameras' hooks run, before the first drawCamera, so the
-// resources' state is the one they have when the frame ends drawing.
+// All of the engine frame's camera frames are recorded (their hooks have run) before the first
+// drawCamera, so the resources are in the state syncResources reported for every frame.
 #pragma once
 
 #include <cstdint>

@@ -94,6 +94,12 @@ void RenderSystem::drawFrame() {
   }
   recorder_.endFrame();
   if (output_) output_->endFrame();
+  // Slots this frame did not use let go of what they drew (keeping their storage), so a
+  // camera that stopped drawing holds no mesh, material or texture alive.
+  for (std::size_t i = ready; i < frames_.size(); ++i) {
+    frames_[i].camera.reset();
+    frames_[i].commands.clear();
+  }
   graphics_.endFrame();
 }
 

@@ -97,7 +97,7 @@ TEST_F(ResourcesTest, CreatedOnceChangedOnAVersionBumpAndSilentWhenSteady) {
 }
 
 TEST_F(ResourcesTest, DestroyedResourcesAreReleasedOnceAndNeverKeptAlive) {
-  makeCamera("cam");
+  Camera& camera = makeCamera("cam");
   auto material = std::make_unique<Material>(litShader());
   auto texture = std::make_unique<Texture2D>(2, 2);
   material->setMainTexture(Ref(*texture));
@@ -115,7 +115,9 @@ TEST_F(ResourcesTest, DestroyedResourcesAreReleasedOnceAndNeverKeptAlive) {
   EXPECT_EQ(changes().released[0].kind, ResourceKind::Texture);
   EXPECT_FALSE(changes().released[0].resource);
 
-  // Following a resource is no reference: once nothing draws it, nothing holds it.
+  // Following a resource is no reference, nor is having drawn it: once nothing draws it,
+  // nothing holds it.
+  camera.setEnabled(false);
   scene().destroy(box);
   engine.step();
   engine.step();
