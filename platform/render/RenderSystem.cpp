@@ -213,7 +213,9 @@ void RenderSystem::recordRenderers(Camera& camera, RenderCommandWriter& out) {
 void RenderSystem::recordLists(Camera& camera, RenderStage stage, RenderCommandWriter& out) {
   for (const Ref<RenderCommandList>& list : camera.attachedCommandLists(stage)) {
     if (!list) continue;
-    out.add(BeginListCommand{list->name(), stage});
+    BeginListCommand& begin = out.next<BeginListCommand>();
+    begin.name.assign(list->name());  // into last frame's storage
+    begin.stage = stage;
     for (const RenderCommand& command : list->commands()) out.add(command);
     out.add(EndListCommand{});
   }

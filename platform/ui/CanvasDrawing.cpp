@@ -44,7 +44,6 @@ void sortByOrder(Roots& roots) {
 
 // The drawing of one canvas: what an element inherits from those above it, and the quads and
 // glyph runs it adds.
-
 struct Inherited {
   Mat4 toCanvas{1.0f};  // the element's own space to canvas space
   Mat4 canvasToWorld{1.0f};
