@@ -432,7 +432,8 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::ok();
   });
 
-  // {"drawn": camera path, "lists": [...], "instances": n, ...}: see RenderExpectations.h.
+  // {"drawn": camera path or "overlay", "lists": [...], "texts": [...], ...}: see
+  // RenderExpectations.h.
   player.addExpectation("drawn", expectDrawn);
 
   // {"material": path, "float": name, "equals": 0.5}; {"material": path, "vector": name,

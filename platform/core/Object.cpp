@@ -5,7 +5,7 @@
 namespace platform {
 
 void detail::Anchor::releaseLast() {
-  if (target == nullptr) delete this;
+  if (target == nullptr && handles == 0 && watchers == 0) delete this;
 }
 
 Object::~Object() {
@@ -19,7 +19,7 @@ bool Object::isReferenced() const {
 void Object::detachHandles() {
   if (anchor_ == nullptr) return;
   anchor_->target = nullptr;
-  if (anchor_->handles == 0) delete anchor_;
+  if (anchor_->handles == 0 && anchor_->watchers == 0) delete anchor_;
   anchor_ = nullptr;
 }
 

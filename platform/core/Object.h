@@ -41,6 +41,8 @@ class Object {
  private:
   template <class T>
   friend class Ref;
+  template <class T>
+  friend class UncountedRef;
   friend class Scene;
   friend class SceneObject;
   detail::Anchor* anchor() const;

@@ -53,6 +53,10 @@ std::vector<SceneObject*> Scene::rootObjects() const {
   return out;
 }
 
+SceneObject& Scene::rootAt(std::size_t index) const {
+  return roots_[index]->sceneObject();
+}
+
 std::size_t Scene::objectCount() const {
   return static_cast<std::size_t>(
       std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o != nullptr; }));

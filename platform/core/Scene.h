@@ -48,6 +48,8 @@ class Scene {
   SceneObject& createObject(std::string name = "New Object", Transform* parent = nullptr);
   std::vector<SceneObject*> rootObjects() const;
   std::size_t rootCount() const { return roots_.size(); }
+  // The root at that place in root order, without the copy rootObjects() makes.
+  SceneObject& rootAt(std::size_t index) const;
   // A root object by name, or a path from a root ("Canvas/Panel").
   SceneObject* find(std::string_view path) const;
   std::size_t objectCount() const;

@@ -62,6 +62,11 @@ class Material final : public Object {
   Vec2 getTextureOffset(std::string_view name) const;
   void setTextureScale(std::string_view name, Vec2 scale);
   Vec2 getTextureScale(std::string_view name) const;  // (1, 1) unless set
+  // Calls f(name, texture) for every texture property, by name; destroyed textures read empty.
+  template <class F>
+  void forEachTexture(F&& f) const {
+    for (const auto& [name, slot] : textures_) f(std::string_view(name), slot.texture);
+  }
 
   // The shader's main texture and main colour properties.
   Ref<Texture2D> mainTexture() const { return getTexture(mainTextureProperty_); }

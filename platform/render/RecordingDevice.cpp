@@ -38,17 +38,47 @@ std::vector<const RecordedDraw*> RecordedCameraFrame::drawsFrom(const std::strin
   return out;
 }
 
+DrawGlyphRunCommand& RecordedCameraFrame::addGlyphRun(const DrawGlyphRunCommand& run) {
+  if (runCount_ == runs_.size()) runs_.emplace_back();
+  DrawGlyphRunCommand& out = runs_[runCount_++];
+  // Assigned member by member: the strings keep their storage.
+  out.text.assign(run.text);
+  out.font.assign(run.font);
+  out.fontSize = run.fontSize;
+  out.color = run.color;
+  out.alignment = run.alignment;
+  out.place = run.place;
+  return out;
+}
+
+const DrawGlyphRunCommand* RecordedCameraFrame::glyphRunOf(std::string_view text) const {
+  for (const DrawGlyphRunCommand& run : glyphRuns()) {
+    if (run.text == text) return &run;
+  }
+  return nullptr;
+}
+
 void RecordingDevice::beginFrame(std::uint64_t frameNumber) {
   frameNumber_ = frameNumber;
+  changes_.clear();
   for (RecordedCameraFrame& f : frames_) {
     f.camera.reset();
     f.draws.clear();
     f.lines.clear();
     f.commandLists.clear();
     f.commands.clear();
+    f.quads.clear();
+    f.clearGlyphRuns();
     spare_.push_back(std::move(f));
   }
   frames_.clear();
+}
+
+void RecordingDevice::syncResources(const ResourceChanges& changes) {
+  // Copy-assignment keeps the lists' storage.
+  changes_.released = changes.released;
+  changes_.created = changes.created;
+  changes_.changed = changes.changed;
 }
 
 void RecordingDevice::drawCamera(const CameraFrame& frame) {
@@ -57,6 +87,7 @@ void RecordingDevice::drawCamera(const CameraFrame& frame) {
   if (!spare_.empty()) spare_.pop_back();
   out.camera = frame.camera;
   out.cameraName = frame.cameraName;
+  out.overlay = frame.overlay;
   out.worldToCamera = frame.worldToCamera;
   out.projection = frame.projection;
   std::string list;
@@ -99,6 +130,8 @@ void RecordingDevice::drawCamera(const CameraFrame& frame) {
                     RecordedLine{c.vertices[i], c.vertices[i + 1], c.material, c.pass});
               }
             },
+            [&](const DrawQuadCommand& c) { out.quads.push_back(c); },
+            [&](const DrawGlyphRunCommand& c) { out.addGlyphRun(c); },
             [&](const BeginListCommand& c) {
               list = c.name;
               out.commandLists.push_back(c.name);
@@ -111,7 +144,14 @@ void RecordingDevice::drawCamera(const CameraFrame& frame) {
 
 const RecordedCameraFrame* RecordingDevice::frameOf(const Camera& camera) const {
   for (const RecordedCameraFrame& f : frames_) {
-    if (f.camera.get() == &camera) return &f;
+    if (!f.overlay && f.camera.get() == &camera) return &f;
+  }
+  return nullptr;
+}
+
+const RecordedCameraFrame* RecordingDevice::overlay() const {
+  for (const RecordedCameraFrame& f : frames_) {
+    if (f.overlay) return &f;
   }
   return nullptr;
 }
@@ -122,6 +162,10 @@ std::string RecordingDevice::summary() const {
     out += f.cameraName + ": " + std::to_string(f.drawCount()) + " draws, " +
            std::to_string(f.instanceCount()) + " instances, " + std::to_string(f.lineCount()) +
            " lines";
+    if (!f.quads.empty() || !f.glyphRuns().empty()) {
+      out += ", " + std::to_string(f.quads.size()) + " quads, " +
+             std::to_string(f.glyphRuns().size()) + " glyph runs";
+    }
     if (!f.commandLists.empty()) {
       out += ", lists:";
       for (const std::string& name : f.commandLists) out += " [" + name + "]";

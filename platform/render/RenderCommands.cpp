@@ -2,6 +2,15 @@
 
 namespace platform {
 
+Rect CanvasPlacement::bounds() const {
+  Rect r{corners[0], corners[0]};
+  for (const Vec2& c : corners) {
+    r.min = glm::min(r.min, c);
+    r.max = glm::max(r.max, c);
+  }
+  return r;
+}
+
 std::string_view renderStageName(RenderStage stage) {
   switch (stage) {
     case RenderStage::AfterDeferredLighting:

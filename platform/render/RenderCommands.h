@@ -3,10 +3,13 @@
 // device and a GPU back end can never disagree about what a command is; a device visits a
 // RenderCommand with one handler per kind and the compiler points at any kind it forgets.
 //
-// Commands refer to meshes and materials through Ref<T>, so a command kept after its
-// resources are gone reads as empty instead of dangling.
+// Commands refer to meshes, materials and textures through Ref<T>, so a command kept after its
+// resources are gone reads as empty instead of dangling. The interface draws through quads
+// and glyph runs placed in canvas space: screen pixels from the bottom-left on the overlay
+// frame, the canvas object's own plane for a world-space canvas (with its matrix to world).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/math/Math.h"
+#include "platform/core/math/Rect.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Mesh.h"
@@ -32,6 +36,8 @@ namespace platform {
   X(DrawMesh)                       \
   X(DrawMeshInstanced)              \
   X(DrawLines)                      \
+  X(DrawQuad)                       \
+  X(DrawGlyphRun)                   \
   X(BeginList)                      \
   X(EndList)
 
@@ -87,6 +93,48 @@ struct DrawLinesCommand {
   Ref<Material> material;
   int pass = 0;
   std::vector<LineVertex> vertices;  // two per line
+};
+// Where an interface element lands: its rectangle's corners in canvas space (a rotated or
+// scaled element keeps its shape), the canvas plane's place in the world, and the clip area.
+struct CanvasPlacement {
+  std::array<Vec2, 4> corners{};  // bottom-left, top-left, top-right, bottom-right
+  Mat4 canvasToWorld{1.0f};       // identity on the overlay frame
+  Rect clip;                      // canvas space; only where clipped
+  bool clipped = false;
+
+  // The smallest axis-aligned rectangle around the corners.
+  Rect bounds() const;
+};
+// A picture or a plain colour on an interface element.
+struct DrawQuadCommand {
+  Ref<Texture2D> texture;     // null: the colour alone
+  Color color = kColorWhite;  // everything multiplied in: tint, picture colour, group opacity
+  CanvasPlacement place;
+  Rect uv{{0.0f, 0.0f}, {1.0f, 1.0f}};  // the texture region shown across the corners
+  // The Image's fill amount (0..1): how much of the picture the device shows. Images have no
+  // fill method yet, so nothing says from which edge; a full quad is 1.
+  float fillAmount = 1.0f;
+};
+enum class TextAlignment : std::uint8_t {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+// A text label, laid out by the device inside the corners. Labels name no font or alignment
+// yet: they draw in the default font, centred.
+struct DrawGlyphRunCommand {
+  std::string text;   // UTF-8 as given: right-to-left texts arrive shaped, in visual order
+  std::string font;   // empty: the default font
+  int fontSize = 14;  // pixels
+  Color color = kColorWhite;
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  CanvasPlacement place;
 };
 // Brackets the commands of one command list in a camera's frame.
 struct BeginListCommand {

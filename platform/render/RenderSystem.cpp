@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -25,6 +26,7 @@ Ref<Mesh> RenderSystem::primitive(PrimitiveType type) {
 
 void RenderSystem::setOutput(std::unique_ptr<RenderDevice> device) {
   output_ = std::move(device);
+  resources_.reset();
 }
 
 void RenderSystem::gather() {
@@ -65,21 +67,39 @@ std::vector<Camera*> RenderSystem::cameras() const {
 void RenderSystem::drawFrame() {
   ++framesDrawn_;
   gather();
+  if (interface_ != nullptr) interface_->beginDrawing();
   const std::uint64_t frameNumber = engine_.clock().frameCount();
   recorder_.beginFrame(frameNumber);
   if (output_) output_->beginFrame(frameNumber);
-  std::size_t slot = 0;
+  std::size_t ready = 0;
   for (std::size_t i = 0; i < cameras_.size(); ++i) {
     Camera* camera = cameras_[i].get();
     if (camera == nullptr || camera->isDestroyPending() || !camera->isActiveAndEnabled()) continue;
-    if (slot == frames_.size()) frames_.emplace_back();
-    frame_ = &frames_[slot++];
-    drawCamera(*camera);
+    if (ready == frames_.size()) frames_.emplace_back();
+    if (drawCamera(*camera, frames_[ready])) ++ready;
   }
-  frame_ = nullptr;
   current_ = nullptr;
+  if (interface_ != nullptr) {
+    if (ready == frames_.size()) frames_.emplace_back();
+    if (recordOverlay(frames_[ready])) ++ready;
+  }
+
+  const std::span<const CameraFrame> frames(frames_.data(), ready);
+  const ResourceChanges& changes = resources_.update(frames);
+  recorder_.syncResources(changes);
+  if (output_) output_->syncResources(changes);
+  for (const CameraFrame& frame : frames) {
+    recorder_.drawCamera(frame);
+    if (output_) output_->drawCamera(frame);
+  }
   recorder_.endFrame();
   if (output_) output_->endFrame();
+  // Slots this frame did not use let go of what they drew (keeping their storage), so a
+  // camera that stopped drawing holds no mesh, material or texture alive.
+  for (std::size_t i = ready; i < frames_.size(); ++i) {
+    frames_[i].camera.reset();
+    frames_[i].commands.clear();
+  }
   graphics_.endFrame();
 }
 
@@ -90,9 +110,21 @@ bool visible(const Renderer* r, const Camera& camera) {
          camera.seesLayer(r->layer());
 }
 
+// Screen pixels from the bottom-left to clip space, depth flattened: the overlay draws in
+// command order.
+Mat4 pixelProjection(int width, int height) {
+  Mat4 m(1.0f);
+  m[0][0] = 2.0f / static_cast<float>(std::max(width, 1));
+  m[1][1] = 2.0f / static_cast<float>(std::max(height, 1));
+  m[2][2] = 0.0f;
+  m[3][0] = -1.0f;
+  m[3][1] = -1.0f;
+  return m;
+}
+
 }  // namespace
 
-void RenderSystem::drawCamera(Camera& cameraRef) {
+bool RenderSystem::drawCamera(Camera& cameraRef, CameraFrame& frame) {
   const Ref<Camera> camera(cameraRef);
   current_ = &cameraRef;
 
@@ -114,25 +146,25 @@ void RenderSystem::drawCamera(Camera& cameraRef) {
   }
   if (!camera || !cameraRef.isActiveAndEnabled()) {
     current_ = nullptr;
-    return;
+    return false;
   }
 
-  CameraFrame& frame = *frame_;
-  used_ = 0;
   frame.camera = camera;
   frame.cameraName = cameraRef.sceneObject().name();
+  frame.overlay = false;
   frame.worldToCamera = cameraRef.worldToCameraMatrix();
   frame.projection = cameraRef.projectionMatrix();
   frame.pixelWidth = cameraRef.pixelWidth();
   frame.pixelHeight = cameraRef.pixelHeight();
-  recordRenderers(cameraRef);
+  RenderCommandWriter out(frame.commands);
+  recordRenderers(cameraRef, out);
   for (const DrawMeshInstancedCommand& draw : graphics_.pendingInstanced()) {
-    if (cameraRef.seesLayer(draw.layer)) record(draw);
+    if (cameraRef.seesLayer(draw.layer)) out.add(draw);
   }
-  recordLists(cameraRef, RenderStage::AfterDeferredLighting);
-  recordLists(cameraRef, RenderStage::BeforeForwardTransparent);
-  frame.commands.erase(frame.commands.begin() + static_cast<std::ptrdiff_t>(used_),
-                       frame.commands.end());
+  recordLists(cameraRef, RenderStage::AfterDeferredLighting, out);
+  recordLists(cameraRef, RenderStage::BeforeForwardTransparent, out);
+  if (interface_ != nullptr) interface_->drawWorldCanvases(cameraRef, out);
+  out.finish();
 
   graphics_.lines().setTarget(&frame.commands);
   for (std::size_t i = 0; i < listeners_.size() && camera; ++i) {
@@ -141,28 +173,28 @@ void RenderSystem::drawCamera(Camera& cameraRef) {
     c->onPostRender(cameraRef);
   }
   graphics_.lines().setTarget(nullptr);
-
-  if (camera) {
-    recorder_.drawCamera(frame);
-    if (output_) output_->drawCamera(frame);
-  }
   current_ = nullptr;
+  return static_cast<bool>(camera);
 }
 
-// Writes over the slot's command from an earlier frame where there is one, so its storage
-// (an instanced draw's matrices) is reused.
-template <class C>
-void RenderSystem::record(C&& command) {
-  std::vector<RenderCommand>& commands = frame_->commands;
-  if (used_ < commands.size()) {
-    commands[used_] = std::forward<C>(command);
-  } else {
-    commands.emplace_back(std::forward<C>(command));
-  }
-  ++used_;
+bool RenderSystem::recordOverlay(CameraFrame& frame) {
+  RenderCommandWriter out(frame.commands);
+  const bool shows = interface_->drawOverlay(out);
+  out.finish();
+  if (!shows) return false;
+  const int width = engine_.application().screenWidth();
+  const int height = engine_.application().screenHeight();
+  frame.camera.reset();
+  frame.cameraName = kOverlayFrameName;
+  frame.overlay = true;
+  frame.worldToCamera = Mat4(1.0f);
+  frame.projection = pixelProjection(width, height);
+  frame.pixelWidth = width;
+  frame.pixelHeight = height;
+  return true;
 }
 
-void RenderSystem::recordRenderers(Camera& camera) {
+void RenderSystem::recordRenderers(Camera& camera, RenderCommandWriter& out) {
   for (const Ref<Renderer>& r : renderers_) {
     if (!visible(r.get(), camera)) continue;
     const Ref<Mesh> mesh = r->drawnMesh();
@@ -173,17 +205,19 @@ void RenderSystem::recordRenderers(Camera& camera) {
     for (std::size_t i = 0; i < materials.size(); ++i) {
       if (!materials[i]) continue;
       const int subMesh = std::min(static_cast<int>(i), mesh->subMeshCount() - 1);
-      record(DrawMeshCommand{mesh, materials[i], matrix, subMesh, 0});
+      out.add(DrawMeshCommand{mesh, materials[i], matrix, subMesh, 0});
     }
   }
 }
 
-void RenderSystem::recordLists(Camera& camera, RenderStage stage) {
+void RenderSystem::recordLists(Camera& camera, RenderStage stage, RenderCommandWriter& out) {
   for (const Ref<RenderCommandList>& list : camera.attachedCommandLists(stage)) {
     if (!list) continue;
-    record(BeginListCommand{list->name(), stage});
-    for (const RenderCommand& command : list->commands()) record(command);
-    record(EndListCommand{});
+    BeginListCommand& begin = out.next<BeginListCommand>();
+    begin.name.assign(list->name());  // into last frame's storage
+    begin.stage = stage;
+    for (const RenderCommand& command : list->commands()) out.add(command);
+    out.add(EndListCommand{});
   }
 }
 

@@ -1,9 +1,9 @@
 // RenderSystem: the drawing step of the frame (FramePhase::Draw) and the render model's
-// shared pieces: the shader library, the built-in primitive meshes, and the devices the frames
-// go to: the RecordingDevice, always, and an optional output device (a GPU back end) after it,
-// so tests and tours check the same frames whatever draws the pixels. installRendering
-// (InstallRendering.h) adds it with the Graphics service and registers the render components. Owned
-// by the engine; main thread only.
+// shared pieces: the shader library, the built-in primitive meshes, the resources the frames
+// use, and the devices the frames go to: the RecordingDevice, always, and an optional output
+// device (a GPU back end) after it, so tests and tours check the same frames whatever draws
+// the pixels. installRendering (InstallRendering.h) adds it with the Graphics service and
+// registers the render components. Owned by the engine; main thread only.
 //
 // For each enabled camera on an active object, lower depth first, equal depths in creation
 // order (scene load order, then object order, then component order):
@@ -11,10 +11,15 @@
 //     in the hierarchy, with an enabled renderer on a layer of the camera's culling mask;
 //   2 the camera's frame is recorded: its renderers' draws (one per material slot, pass 0),
 //     the frame's instanced draws on its layers, its command lists after deferred lighting,
-//     then its command lists before forward transparent objects;
+//     its command lists before forward transparent objects, then the world-space canvases it
+//     sees (from the interface drawer, when one is installed);
 //   3 onPostRender(camera) on every enabled component of an active object; lines drawn there
-//     through Graphics::lines() close that camera's frame;
-//   4 the frame goes to the device.
+//     through Graphics::lines() close that camera's frame.
+// Then the interface drawer records the overlay frame of the screen-overlay canvases, and the
+// devices get the frames: beginFrame came first; syncResources with what the frames use that
+// is new, changed or gone (RenderResources), then each frame in drawing order, the overlay
+// last, then endFrame. The frames go to the devices only once all are recorded, because the
+// resource changes must reach a device before the first frame that uses them.
 // The cameras and renderers are gathered once when the step begins; ones that a hook
 // disables or destroys are skipped from then on.
 #pragma once
@@ -25,9 +30,11 @@
 
 #include "platform/core/Ref.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/InterfaceDrawer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RecordingDevice.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderResources.h"
 #include "platform/render/Shader.h"
 
 namespace platform {
@@ -54,8 +61,14 @@ class RenderSystem {
   const RecordingDevice& recorder() const { return recorder_; }
   // The device that draws the pixels, or null when the run only records.
   RenderDevice* output() const { return output_.get(); }
-  // Replaces the output device (null: none); the old one is destroyed here.
+  // Replaces the output device (null: none); the old one is destroyed here. The new device
+  // must hear of every resource: the next frame reports all it uses as created, to the
+  // recorder too.
   void setOutput(std::unique_ptr<RenderDevice> device);
+  // The interface's part of the drawing step (not owned; null: none).
+  void setInterfaceDrawer(InterfaceDrawer* drawer) { interface_ = drawer; }
+  // The resources the frames have used, and what the last frame reported of them.
+  const RenderResources& resources() const { return resources_; }
 
   // The camera that is drawing now (during its hooks too), or null.
   Camera* currentCamera() const { return current_; }
@@ -68,9 +81,11 @@ class RenderSystem {
 
  private:
   void gather();
-  void drawCamera(Camera& camera);
-  void recordRenderers(Camera& camera);
-  void recordLists(Camera& camera, RenderStage stage);
+  // False when the camera's hooks disabled or destroyed it: the frame is not drawn.
+  bool drawCamera(Camera& camera, CameraFrame& frame);
+  bool recordOverlay(CameraFrame& frame);
+  void recordRenderers(Camera& camera, RenderCommandWriter& out);
+  void recordLists(Camera& camera, RenderStage stage, RenderCommandWriter& out);
 
   Engine& engine_;
   Graphics& graphics_;
@@ -78,6 +93,8 @@ class RenderSystem {
   std::array<std::unique_ptr<Mesh>, 3> primitives_;
   RecordingDevice recorder_;
   std::unique_ptr<RenderDevice> output_;
+  InterfaceDrawer* interface_ = nullptr;
+  RenderResources resources_;
   Camera* current_ = nullptr;
   std::uint64_t framesDrawn_ = 0;
 
@@ -87,12 +104,8 @@ class RenderSystem {
   std::vector<Ref<Component>> listeners_;  // candidates for onPostRender
   std::vector<Ref<SceneObject>> seen_;
   // One frame record per drawing position, each keeping its command storage between frames,
-  // so a steady frame allocates nothing; frame_ is the one being written, used_ its commands.
+  // so a steady frame allocates nothing.
   std::vector<CameraFrame> frames_;
-  CameraFrame* frame_ = nullptr;
-  std::size_t used_ = 0;
-  template <class C>
-  void record(C&& command);
 };
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/input/InstallInput.h"
+#include "platform/render/InstallRendering.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Interface.h"
@@ -23,9 +26,11 @@ namespace platform {
 void installInterface(Engine& engine) {
   // Input first, so its sampling hook runs before the dispatch in the same phase.
   installInput(engine);
+  installRendering(engine);
   if (engine.service<Interface>() != nullptr) return;
   Interface& ui = engine.addService<Interface>(engine, *engine.service<Input>());
   engine.addFrameHook(FramePhase::Input, [&ui] { ui.dispatch(); });
+  engine.service<RenderSystem>()->setInterfaceDrawer(&engine.addService<CanvasDrawing>(engine));
 
   registerTypes<Sprite, RectTransform, Canvas, CanvasGroup, Image, Text, Button, Slider, Scrollbar,
                 ScrollView, VerticalLayoutGroup>(engine.registry(), engine.log());

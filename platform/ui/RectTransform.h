@@ -10,17 +10,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/math/Math.h"
+#include "platform/core/math/Rect.h"
 
 namespace platform {
 
 template <class T>
 class TypeBuilder;
-
-struct Rect {
-  Vec2 min{0.0f};
-  Vec2 max{0.0f};
-  Vec2 size() const { return max - min; }
-};
 
 class RectTransform : public Component {
  public:

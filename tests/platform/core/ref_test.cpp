@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "CoreFixture.h"
+#include "platform/core/UncountedRef.h"
 
 namespace platform::test {
 namespace {
@@ -59,6 +62,34 @@ TEST_F(RefTest, MovedFromHandleIsEmptyAndReassignmentReleases) {
   second = Ref<SceneObject>(a);
   second = second;  // self-assignment keeps the target
   EXPECT_TRUE(second);
+}
+
+// A watcher follows its target like a Ref but never makes it count as referenced, whichever of
+// the object, the Refs and the watchers goes first.
+TEST_F(RefTest, UncountedHandlesWatchWithoutCountingAsReferences) {
+  auto asset = std::make_unique<Object>("asset");
+  UncountedRef<Object> watcher(asset.get());
+  EXPECT_EQ(watcher.get(), asset.get());
+  EXPECT_FALSE(asset->isReferenced());
+  {
+    Ref<Object> user(*asset);
+    EXPECT_TRUE(asset->isReferenced());
+    UncountedRef<Object> fromRef(user);
+    EXPECT_TRUE(fromRef.refersTo(asset.get()));
+  }
+  EXPECT_FALSE(asset->isReferenced());
+
+  Ref<Object> survivor(*asset);
+  UncountedRef<Object> copy = watcher;
+  asset.reset();
+  EXPECT_FALSE(watcher);
+  EXPECT_FALSE(copy);
+  EXPECT_FALSE(survivor);
+  watcher.reset();
+  survivor.reset();  // the last handle of either kind frees the shared block
+  EXPECT_FALSE(copy);
+  UncountedRef<Object> none(nullptr);
+  EXPECT_FALSE(none.refersTo(nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,270 @@
+#include "platform/ui/CanvasDrawing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteQuadSource.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+namespace {
+
+Color times(Color a, Color b) {
+  return toColor(toVec4(a) * toVec4(b));
+}
+
+bool running(const Component& c) {
+  return !c.isDestroyPending() && c.isActiveAndEnabled();
+}
+
+// A stable insertion sort by sorting order: a handful of canvases, and no buffer to allocate.
+template <class Roots>
+void sortByOrder(Roots& roots) {
+  for (std::size_t i = 1; i < roots.size(); ++i) {
+    for (std::size_t j = i;
+         j > 0 && roots[j].canvas->sortingOrder < roots[j - 1].canvas->sortingOrder; --j) {
+      std::swap(roots[j], roots[j - 1]);
+    }
+  }
+}
+
+// The drawing of one canvas: what an element inherits from those above it, and the quads and
+// glyph runs it adds.
+struct Inherited {
+  Mat4 toCanvas{1.0f};  // the element's own space to canvas space
+  Mat4 canvasToWorld{1.0f};
+  float alpha = 1.0f;
+  Rect clip;
+  bool clipped = false;
+};
+
+CanvasPlacement place(const Rect& local, const Inherited& in) {
+  CanvasPlacement p;
+  const std::array<Vec3, 4> corners{
+      Vec3(local.min.x, local.min.y, 0.0f), Vec3(local.min.x, local.max.y, 0.0f),
+      Vec3(local.max.x, local.max.y, 0.0f), Vec3(local.max.x, local.min.y, 0.0f)};
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    p.corners[i] = Vec2(multiplyPoint3x4(in.toCanvas, corners[i]));
+  }
+  p.canvasToWorld = in.canvasToWorld;
+  p.clip = in.clip;
+  p.clipped = in.clipped;
+  return p;
+}
+
+void quad(const Rect& local, Color color, const Inherited& in, RenderCommandWriter& out,
+          const SpriteQuad& picture = {}, float fillAmount = 1.0f) {
+  color.a *= in.alpha;
+  if (color.a <= 0.0f || fillAmount <= 0.0f) return;
+  out.add(DrawQuadCommand{picture.texture, color, place(local, in), picture.uv, fillAmount});
+}
+
+void drawImage(const Image& image, const Rect& area, const Inherited& in,
+               RenderCommandWriter& out) {
+  const SpriteQuad picture = image.sprite ? spriteQuadSource(*image.sprite) : SpriteQuad{};
+  quad(area, times(image.color, picture.color), in, out, picture, image.fillAmount());
+}
+
+void drawText(const Text& text, const Rect& area, const Inherited& in, RenderCommandWriter& out) {
+  Color color = text.color;
+  color.a *= in.alpha;
+  if (text.text.empty() || color.a <= 0.0f) return;
+  // Filled in place so the slot's strings keep their storage from the last frame.
+  DrawGlyphRunCommand& run = out.next<DrawGlyphRunCommand>();
+  run.text.assign(text.text);
+  run.font.clear();
+  run.fontSize = text.fontSize;
+  run.color = color;
+  run.alignment = TextAlignment::MiddleCenter;
+  run.place = place(area, in);
+}
+
+void drawSliderParts(const Slider& slider, const Rect& r, const Inherited& in,
+                     RenderCommandWriter& out) {
+  const float t = std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+  Rect fill = r;
+  Rect handle = r;
+  if (slider.vertical) {
+    const float y = r.min.y + t * r.size().y;
+    const float half = r.size().x * 0.5f;
+    fill.max.y = y;
+    handle.min.y = y - half;
+    handle.max.y = y + half;
+  } else {
+    const float x = r.min.x + t * r.size().x;
+    const float half = r.size().y * 0.5f;
+    fill.max.x = x;
+    handle.min.x = x - half;
+    handle.max.x = x + half;
+  }
+  if (t > 0.0f) quad(fill, kSliderFillColor, in, out);
+  quad(handle, kHandleColor, in, out);
+}
+
+void drawScrollbarParts(const Scrollbar& bar, const Rect& r, const Inherited& in,
+                        RenderCommandWriter& out) {
+  const bool across = bar.direction == ScrollbarDirection::LeftToRight ||
+                      bar.direction == ScrollbarDirection::RightToLeft;
+  // From the left or bottom end.
+  const float position = bar.reversed() ? 1.0f - bar.value() : bar.value();
+  const float length = across ? r.size().x : r.size().y;
+  const float thickness = std::min(across ? r.size().y : r.size().x, length);
+  const float start = (across ? r.min.x : r.min.y) + position * std::max(length - thickness, 0.0f);
+  Rect handle = r;
+  if (across) {
+    handle.min.x = start;
+    handle.max.x = start + thickness;
+  } else {
+    handle.min.y = start;
+    handle.max.y = start + thickness;
+  }
+  quad(handle, kHandleColor, in, out);
+}
+
+// What an object holds for drawing, found in one pass over its components: type checks are
+// most of the cost of drawing a canvas.
+struct Holdings {
+  const RectTransform* rect = nullptr;
+  const ScrollView* view = nullptr;
+  bool canvas = false;
+  bool graphics = false;
+  bool controls = false;
+  float alpha = 1.0f;  // its enabled canvas groups'
+};
+
+Holdings holdingsOf(const SceneObject& o) {
+  Holdings h;
+  const auto& components = o.components();
+  // Index 0 is the object's Transform.
+  for (std::size_t i = 1; i < components.size(); ++i) {
+    const Component* c = components[i].get();
+    if (c->isDestroyPending()) continue;
+    if (dynamic_cast<const Graphic*>(c) != nullptr) {
+      h.graphics = true;
+    } else if (h.rect == nullptr && (h.rect = dynamic_cast<const RectTransform*>(c))) {
+    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+      if (group->enabled()) h.alpha *= group->alpha();
+    } else if (dynamic_cast<const Canvas*>(c) != nullptr) {
+      h.canvas = true;
+    } else if (h.view == nullptr && (h.view = dynamic_cast<const ScrollView*>(c))) {
+    } else if (dynamic_cast<const Slider*>(c) != nullptr ||
+               dynamic_cast<const Scrollbar*>(c) != nullptr) {
+      h.controls = true;
+    }
+  }
+  return h;
+}
+
+void drawElement(SceneObject& o, const Inherited& above, bool isRoot, RenderCommandWriter& out) {
+  if (!o.activeInHierarchy() || o.isDestroyPending()) return;
+  const Holdings h = holdingsOf(o);
+  if (!isRoot && h.canvas) return;  // drawn as a canvas of its own
+  Inherited here = above;
+  if (!isRoot) {
+    const Transform& t = o.transform();
+    here.toCanvas = above.toCanvas * trs(t.localPosition(), t.localRotation(), t.localScale());
+  }
+  here.alpha *= h.alpha;
+  if (h.rect != nullptr) {
+    const Rect area = h.rect->localRect();
+    const auto& components = o.components();
+    for (std::size_t i = 0; h.graphics && i < components.size(); ++i) {
+      const Component& c = *components[i];
+      if (!running(c)) continue;
+      if (const auto* image = dynamic_cast<const Image*>(&c)) {
+        drawImage(*image, area, here, out);
+      } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
+        drawText(*text, area, here, out);
+      }
+    }
+    for (std::size_t i = 0; h.controls && i < components.size(); ++i) {
+      const Component& c = *components[i];
+      if (!running(c)) continue;
+      if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
+        drawSliderParts(*slider, area, here, out);
+      } else if (const auto* bar = dynamic_cast<const Scrollbar*>(&c)) {
+        drawScrollbarParts(*bar, area, here, out);
+      }
+    }
+    if (h.view != nullptr && h.view->isActiveAndEnabled()) {
+      const Rect viewport = place(area, here).bounds();
+      here.clip = here.clipped ? here.clip.intersect(viewport) : viewport;
+      here.clipped = true;
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) drawElement(o.child(i), here, false, out);
+}
+
+}  // namespace
+
+void CanvasDrawing::beginDrawing() {
+  overlay_.clear();
+  world_.clear();
+  SceneManager& scenes = engine_.scenes();
+  for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
+    const Scene& scene = scenes.sceneAt(s);
+    if (!scene.isLive()) continue;
+    for (std::size_t r = 0; r < scene.rootCount(); ++r) gather(scene.rootAt(r));
+  }
+  sortByOrder(overlay_);
+  sortByOrder(world_);
+}
+
+void CanvasDrawing::gather(SceneObject& o) {
+  if (!o.activeInHierarchy() || o.isDestroyPending()) return;
+  if (Canvas* canvas = o.getComponent<Canvas>()) {
+    if (!canvas->isActiveAndEnabled()) return;  // hides everything under it
+    (canvas->screenOverlay ? overlay_ : world_).push_back(Root{Ref(o), Ref(*canvas)});
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) gather(o.child(i));
+}
+
+bool CanvasDrawing::shows(const Root& root) {
+  return root.object && root.canvas && root.object->activeInHierarchy() &&
+         !root.object->isDestroyPending() && running(*root.canvas);
+}
+
+void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) {
+  Inherited top;
+  const Mat4 toWorld = root.object->transform().localToWorldMatrix();
+  // On the overlay, world positions are screen pixels: canvas space is world space. A
+  // world-space canvas's own plane is its canvas space.
+  if (overlay) {
+    top.toCanvas = toWorld;
+  } else {
+    top.canvasToWorld = toWorld;
+  }
+  drawElement(*root.object, top, true, out);
+}
+
+void CanvasDrawing::drawWorldCanvases(const Camera& camera, RenderCommandWriter& out) {
+  for (const Root& root : world_) {
+    if (shows(root) && camera.seesLayer(root.object->layer())) drawCanvas(root, false, out);
+  }
+}
+
+bool CanvasDrawing::drawOverlay(RenderCommandWriter& out) {
+  bool any = false;
+  for (const Root& root : overlay_) {
+    if (!shows(root)) continue;
+    any = true;
+    drawCanvas(root, true, out);
+  }
+  return any;
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// CanvasDrawing: the interface's part of the drawing step. It turns the canvases into quads and
+// glyph runs: the screen-overlay canvases into the overlay frame drawn after every camera,
+// lowest sorting order first (equal orders in hierarchy order, as pointer input ranks them),
+// and each world-space canvas into the frame of every camera whose culling mask has the
+// canvas object's layer, after that camera's command lists.
+//
+// Within a canvas, elements draw in hierarchy order (depth first), each object's graphics in
+// component order, then the parts of its slider or scroll bar. Skipped: inactive objects,
+// disabled graphics, the subtree of a disabled canvas, empty texts, and whatever ends up fully
+// transparent. Canvas groups multiply their opacity into everything under them; a scroll
+// view clips its content to its own rectangle (the viewport) while it is enabled. A nested
+// canvas draws as a canvas of its own.
+//
+// Sliders and scroll bars have no part objects here, so their parts are drawn from their
+// values on their own rectangle: a slider's fill (kSliderFillColor) from its start to the value
+// and its handle (kHandleColor), a square as thick as the bar centred on the value; a scroll
+// bar's handle, the same square, travelling inside the bar from the end its direction starts
+// at. Buttons model no colour transitions: a button shows its graphic's colour.
+//
+// Owned by the engine (installInterface); the RenderSystem calls it. Main thread only; a
+// steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/math/Math.h"
+#include "platform/core/math/Rect.h"
+#include "platform/render/InterfaceDrawer.h"
+
+namespace platform {
+
+class Canvas;
+class Engine;
+class SceneObject;
+
+inline constexpr Color kSliderFillColor{1.0f, 1.0f, 1.0f, 0.5f};
+inline constexpr Color kHandleColor = kColorWhite;
+
+class CanvasDrawing final : public InterfaceDrawer {
+ public:
+  explicit CanvasDrawing(Engine& engine) : engine_(engine) {}
+
+  void beginDrawing() override;
+  void drawWorldCanvases(const Camera& camera, RenderCommandWriter& out) override;
+  bool drawOverlay(RenderCommandWriter& out) override;
+
+ private:
+  struct Root {
+    Ref<SceneObject> object;
+    Ref<Canvas> canvas;
+  };
+
+  void gather(SceneObject& object);
+  static bool shows(const Root& root);
+  static void drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out);
+
+  Engine& engine_;
+  // Gathered when the drawing step begins; storage kept between frames.
+  std::vector<Root> overlay_;
+  std::vector<Root> world_;
+};
+
+}  // namespace platform
