@@ -42,7 +42,7 @@ void ARManager::describe(platform::TypeBuilder<ARManager>& t) {
 }
 
 ArLevelFlags& ARManager::flags() const {
-  return platform::Engine::of(*this)->state<ArLevelFlags>();
+  return engine().state<ArLevelFlags>();
 }
 
 void ARManager::onTrackingFound() {
@@ -55,7 +55,7 @@ void ARManager::onTrackingFound() {
 }
 
 platform::Routine ARManager::LoadLevel(std::string levelName) {
-  platform::SceneManager& scenes = platform::Engine::of(*this)->scenes();
+  platform::SceneManager& scenes = engine().scenes();
   platform::AsyncOperationPtr load = scenes.loadSceneAsync(levelName);
   if (load->failed()) {
     // A refused load never completes; the engine has logged it. The rig stays where it is.
@@ -85,17 +85,17 @@ void ARManager::onTrackingLost() {
   f.working = true;
   defaultLostHandling();
   DestroyLevelData(targetName());
-  platform::Engine::of(*this)->memory().collect();
+  engine().memory().collect();
   f.working = false;
   f.loaded = false;
 }
 
 void ARManager::DestroyLevelData(std::string objectName) {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (platform::SceneObject* level = findActiveInOpenScenes(engine->scenes(), objectName)) {
+  platform::Engine& engine = this->engine();
+  if (platform::SceneObject* level = findActiveInOpenScenes(engine.scenes(), objectName)) {
     level->scene().destroy(*level);
   }
-  (void)engine->memory().unloadUnusedAssets();
+  (void)engine.memory().unloadUnusedAssets();
 }
 
 void ARManager::onApplicationPause(bool pauseState) {
@@ -109,7 +109,7 @@ platform::SceneObject& ARManager::rigRoot() const {
 }
 
 platform::SceneHandle ARManager::keepRigAcrossLoads() {
-  platform::SceneManager& scenes = platform::Engine::of(*this)->scenes();
+  platform::SceneManager& scenes = engine().scenes();
   const platform::SceneHandle left = platform::SceneManager::handleOf(scene());
   if (&scene() != scenes.persistentScene()) scenes.keepAcrossLoads(sceneObject());
   if (!rigKept_) {
@@ -123,7 +123,7 @@ platform::SceneHandle ARManager::keepRigAcrossLoads() {
 }
 
 void ARManager::returnRigTo(const platform::SceneHandle& home) {
-  platform::SceneManager& scenes = platform::Engine::of(*this)->scenes();
+  platform::SceneManager& scenes = engine().scenes();
   platform::Scene* original = scenes.find(home);
   if (original == nullptr || &scene() != scenes.persistentScene()) return;
   original->adopt(rigRoot());
@@ -145,7 +145,7 @@ void ARManager::onSceneLoaded(const platform::SceneHandle& loaded, platform::Loa
   f.working = false;
   f.lostQueued = false;
   rigKept_ = false;
-  platform::Engine::of(*this)->scenes().sceneLoaded.unsubscribe(*this, "OnSceneLoaded");
+  engine().scenes().sceneLoaded.unsubscribe(*this, "OnSceneLoaded");
   platform::SceneObject& root = rigRoot();
   root.scene().destroy(root);
 }

@@ -46,7 +46,7 @@ void ShowLungsDetails::HandleVirtualButtonReleased() {
 }
 
 void ShowLungsDetails::update() {
-  const float dt = platform::Engine::of(*this)->clock().deltaTime();
+  const float dt = engine().clock().deltaTime();
   if (isDown) {
     if (alpha == kHalf) return;
     applyAlpha(1.0f, kHalf, dt);

@@ -2,7 +2,6 @@
 
 #include "platform/ar/Tracker.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -11,9 +10,7 @@ void multimarkertest::describe(platform::TypeBuilder<multimarkertest>& t) {
 }
 
 void multimarkertest::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  if (auto* tracker = engine->service<platform::Tracker>()) {
+  if (auto* tracker = service<platform::Tracker>()) {
     (void)tracker->objectTracker().createDataSet();
   }
 }

@@ -57,8 +57,7 @@ void CamController::nextCamera() {
 }
 
 platform::Input* CamController::input() const {
-  platform::Engine* engine = platform::Engine::of(*this);
-  return engine != nullptr ? engine->service<platform::Input>() : nullptr;
+  return service<platform::Input>();
 }
 
 bool CamController::CycleCamera() {
@@ -78,7 +77,7 @@ TransformStep CamController::CalculateNextTransform() {
   platform::Input* in = input();
   if (in == nullptr) return {};
   const platform::Transform& self = transform();
-  const float frameTime = platform::Engine::of(*this)->clock().deltaTime();
+  const float frameTime = engine().clock().deltaTime();
   switch (in->deviceType()) {
     case DeviceType::Handheld:
       if (!MobileCamera) return {};

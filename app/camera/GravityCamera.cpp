@@ -6,7 +6,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -40,8 +39,7 @@ void GravityCamera::start() {
 
 void GravityCamera::update() {
   restorePose();
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::Input* input = engine != nullptr ? engine->service<platform::Input>() : nullptr;
+  platform::Input* input = service<platform::Input>();
   if (input == nullptr) return;
   addSample(input->acceleration());
 

@@ -3,7 +3,6 @@
 #include "platform/core/math/Math.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/packages/assets/AssetCatalogue.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -15,9 +14,7 @@ void BuildAssetBundlesExample::describe(platform::TypeBuilder<BuildAssetBundlesE
 void BuildAssetBundlesExample::start() {
   // A missing reference has nothing to make; asking would only log a catalogue error.
   if (!explosion.isSet()) return;
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::AssetCatalogue* catalogue =
-      engine != nullptr ? engine->service<platform::AssetCatalogue>() : nullptr;
+  platform::AssetCatalogue* catalogue = service<platform::AssetCatalogue>();
   if (catalogue == nullptr) return;
   instantiation_ =
       catalogue->instantiateAsync(explosion, platform::kVec3Zero, platform::quatIdentity());

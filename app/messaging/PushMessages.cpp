@@ -3,7 +3,6 @@
 #include "app/messaging/LogSafeText.h"
 #include "platform/core/Log.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -20,9 +19,7 @@ void PushMessages::describe(platform::TypeBuilder<PushMessages>& t) {
 }
 
 void PushMessages::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::PushMessaging* client =
-      engine != nullptr ? engine->service<platform::PushMessaging>() : nullptr;
+  platform::PushMessaging* client = service<platform::PushMessaging>();
   if (client == nullptr) return;
   client->tokenReceived.subscribe(*this, "OnTokenReceived", [this, client](const std::string& t) {
     OnTokenReceived(client, t);

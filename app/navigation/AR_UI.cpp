@@ -14,15 +14,11 @@ void AR_UI::describe(platform::TypeBuilder<AR_UI>& t) {
 }
 
 void AR_UI::start() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) {
-    engine->clock().setTargetFrameRate(-1);
-  }
+  engine().clock().setTargetFrameRate(-1);
 }
 
 void AR_UI::HomeBtn() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  platform::SceneManager& scenes = engine->scenes();
+  platform::SceneManager& scenes = engine().scenes();
   const platform::Scene* active = scenes.activeScene();
   if (active == nullptr || active->buildIndex() == 0) return;
   if (scenes.openScenes().size() == 1) {
@@ -41,13 +37,11 @@ void AR_UI::HomeBtn() {
 }
 
 void AR_UI::ExitApplication() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+  engine().application().quit();
 }
 
 void AR_UI::onApplicationQuit() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) {
-    (void)engine->settings().deleteKey(kIntroSetting);
-  }
+  (void)engine().settings().deleteKey(kIntroSetting);
 }
 
 }  // namespace app

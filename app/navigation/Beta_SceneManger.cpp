@@ -11,18 +11,16 @@ void Beta_SceneManger::describe(platform::TypeBuilder<Beta_SceneManger>& t) {
 }
 
 void Beta_SceneManger::LoadScene(std::string ArScene) {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  engine->scenes().loadSceneAsync(ArScene, platform::LoadSceneMode::Additive);
-  engine->scenes().sceneLoaded.subscribe(
-      *this, "SceneHdri", [this](platform::SceneHandle scene, platform::LoadSceneMode mode) {
-        SceneHdri(scene, mode);
-      });
+  platform::SceneManager& scenes = engine().scenes();
+  scenes.loadSceneAsync(ArScene, platform::LoadSceneMode::Additive);
+  scenes.sceneLoaded.subscribe(*this, "SceneHdri",
+                               [this](platform::SceneHandle scene, platform::LoadSceneMode mode) {
+                                 SceneHdri(scene, mode);
+                               });
 }
 
 void Beta_SceneManger::SceneHdri(platform::SceneHandle scene, platform::LoadSceneMode /*ldm*/) {
-  if (platform::Engine* engine = platform::Engine::of(*this))
-    engine->scenes().setActiveScene(scene);
+  engine().scenes().setActiveScene(scene);
 }
 
 }  // namespace app

@@ -11,7 +11,7 @@ void ExitApp::describe(platform::TypeBuilder<ExitApp>& t) {
 }
 
 void ExitApp::OnClickExitApp() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+  engine().application().quit();
 }
 
 }  // namespace app

@@ -10,7 +10,6 @@
 
 namespace app {
 
-using platform::Engine;
 using platform::Routine;
 using platform::SceneObject;
 using platform::TransitionEase;
@@ -28,12 +27,10 @@ constexpr float kStartPointX = 540.0f;
 constexpr Vec2 kEntryScale{0.9182875f, 1.0f};
 constexpr float kPulseScale = 1.3f;
 constexpr float kPulseSeconds = 0.5f;
-constexpr float kActivationProgress = 0.9f;
 constexpr int kMenuFrameRate = 60;
 
 Transitions* transitionsOf(const platform::Component& c) {
-  Engine* engine = Engine::of(c);
-  return engine != nullptr ? engine->service<Transitions>() : nullptr;
+  return c.service<Transitions>();
 }
 
 void setActive(const platform::Ref<SceneObject>& object, bool active) {
@@ -83,7 +80,7 @@ void MenuManager::awake() {
 }
 
 void MenuManager::start() {
-  if (Engine* engine = Engine::of(*this)) engine->clock().setTargetFrameRate(kMenuFrameRate);
+  engine().clock().setTargetFrameRate(kMenuFrameRate);
 }
 
 platform::VerticalLayoutGroup* MenuManager::layoutGroup() const {
@@ -222,30 +219,27 @@ void MenuManager::ClickTopic(SceneField scenename) {
   // The routine's first step reads the grown delay before it is reset.
   startRoutine(LoadScene(std::move(scenename)));
   delay = kBaseDelay;
-  if (Engine* engine = Engine::of(*this)) {
-    engine->scenes().sceneUnloaded.subscribe(
-        *this, "OnSceneUnloaded",
-        [this](platform::SceneHandle current) { OnSceneUnloaded(current); });
-  }
+  engine().scenes().sceneUnloaded.subscribe(
+      *this, "OnSceneUnloaded",
+      [this](platform::SceneHandle current) { OnSceneUnloaded(current); });
 }
 
 Routine MenuManager::LoadScene(SceneField scene) {
   co_await platform::WaitSeconds{delay};
-  Engine* engine = Engine::of(*this);
-  if (engine == nullptr) co_return;
+  platform::SceneManager& scenes = engine().scenes();
   platform::AsyncOperationPtr load =
-      engine->scenes().loadSceneAsync(scene.SceneName(), platform::LoadSceneMode::Additive);
+      scenes.loadSceneAsync(scene.SceneName(), platform::LoadSceneMode::Additive);
   if (!load) co_return;
   load->setAllowSceneActivation(false);
-  engine->scenes().sceneLoaded.subscribe(
-      *this, "SceneHdri", [this](platform::SceneHandle loaded, platform::LoadSceneMode mode) {
-        SceneHdri(loaded, mode);
-      });
+  scenes.sceneLoaded.subscribe(*this, "SceneHdri",
+                               [this](platform::SceneHandle loaded, platform::LoadSceneMode mode) {
+                                 SceneHdri(loaded, mode);
+                               });
 
   bool pulsing = false;
   while (!load->isDone()) {
     setActive(LoadingText, true);
-    auto* tweens = engine->service<TweenLibrary>();
+    auto* tweens = service<TweenLibrary>();
     if (!pulsing && LoadingText && tweens != nullptr) {
       pulsing = true;
       const float z = LoadingText->transform().localScale().z;
@@ -253,7 +247,7 @@ Routine MenuManager::LoadScene(SceneField scene) {
           .pingPong()
           .ease(platform::Ease::InOutCubic);
     }
-    if (load->progress() >= kActivationProgress) {
+    if (load->progress() >= platform::kHeldLoadProgress) {
       if (LoadingText && tweens != nullptr) tweens->cancel(*LoadingText);
       load->setAllowSceneActivation(true);
     }
@@ -266,19 +260,16 @@ void MenuManager::SceneHdri(platform::SceneHandle scene, platform::LoadSceneMode
   setActive(LoadingText, false);
   if (Menu) Menu->setEnabled(false);
   setActive(TopicCanvas, false);
-  Engine* engine = Engine::of(*this);
-  if (engine == nullptr) return;
-  if (auto* tweens = engine->service<TweenLibrary>(); tweens != nullptr && LoadingText) {
+  if (auto* tweens = service<TweenLibrary>(); tweens != nullptr && LoadingText) {
     tweens->cancel(*LoadingText);
   }
-  engine->scenes().setActiveScene(scene);
-  engine->scenes().sceneLoaded.unsubscribe(*this, "SceneHdri");
+  platform::SceneManager& scenes = engine().scenes();
+  scenes.setActiveScene(scene);
+  scenes.sceneLoaded.unsubscribe(*this, "SceneHdri");
 }
 
 void MenuManager::OnSceneUnloaded(platform::SceneHandle /*current*/) {
-  if (Engine* engine = Engine::of(*this)) {
-    engine->application().setOrientation(platform::ScreenOrientation::Portrait);
-  }
+  engine().application().setOrientation(platform::ScreenOrientation::Portrait);
   startRoutine(ReturnToTopicMenu());
 }
 

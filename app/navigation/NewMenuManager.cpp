@@ -23,7 +23,6 @@ constexpr float kDelayAfterReplace = 0.3f;
 constexpr float kShownX = 347.1f;
 constexpr float kStartX = 540.0f;
 constexpr Vec2 kEntryScale{0.9182875f, 1.0f};
-constexpr float kActivationHeld = 0.9f;  // the loader's progress while activation is held
 
 }  // namespace
 
@@ -69,10 +68,9 @@ void NewMenuManager::awake() {
 }
 
 void NewMenuManager::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  engine->clock().setTargetFrameRate(60);
-  engine->scenes().sceneLoaded.subscribe(
+  platform::Engine& engine = this->engine();
+  engine.clock().setTargetFrameRate(60);
+  engine.scenes().sceneLoaded.subscribe(
       *this, "SceneHdri", [this](platform::SceneHandle scene, platform::LoadSceneMode mode) {
         SceneHdri(scene, mode);
       });
@@ -148,7 +146,7 @@ void NewMenuManager::addEntry(const Topic& topic) {
 void NewMenuManager::onEntryClicked(const Ref<SceneObject>& entry,
                                     const platform::SceneEvent<>::Listener& opened) {
   if (Swipe_Menu) Swipe_Menu->ClickBook();
-  if (clicksound) clicksound->Play();
+  if (clicksound) clicksound->play();
   if (retourBtn) retourBtn->setActive(false);
   if (!entry || entry->parent() == nullptr) return;
   if (auto* carousel = entry->parent()->getComponent<swipe_menu>()) {
@@ -158,7 +156,7 @@ void NewMenuManager::onEntryClicked(const Ref<SceneObject>& entry,
 
 void NewMenuManager::ShowTopics() {
   CanClick = false;
-  if (auto* transitions = platform::Engine::of(*this)->service<platform::Transitions>()) {
+  if (auto* transitions = service<platform::Transitions>()) {
     for (const Ref<SceneObject>& entry : TopicList) {
       if (entry) transitions->localPositionX(*entry, kShownX, delay, TransitionEase::Smooth);
       delay += kStagger;
@@ -176,7 +174,7 @@ platform::Routine NewMenuManager::AllowClick() {
 }
 
 void NewMenuManager::AdjustTopicToStartPoint() {
-  if (auto* transitions = platform::Engine::of(*this)->service<platform::Transitions>()) {
+  if (auto* transitions = service<platform::Transitions>()) {
     for (const Ref<SceneObject>& entry : TopicList) {
       if (!entry) continue;
       transitions->localScaleXY(*entry, Vec2(0.0f), 0.1f, TransitionEase::Linear);
@@ -192,7 +190,7 @@ void NewMenuManager::ReturnFromARScene() {
 }
 
 platform::Routine NewMenuManager::TransitionLean() {
-  if (auto* transitions = platform::Engine::of(*this)->service<platform::Transitions>()) {
+  if (auto* transitions = service<platform::Transitions>()) {
     if (TopicTitle) {
       transitions->localScaleXY(TopicTitle->sceneObject(), Vec2(1.0f), 0.3f, TransitionEase::Back);
     }
@@ -208,15 +206,15 @@ platform::Routine NewMenuManager::TransitionLean() {
 
 void NewMenuManager::ClickTopic(const SceneField& scenename) {
   startRoutine(LoadScene(scenename));
-  platform::Engine::of(*this)->scenes().sceneUnloaded.subscribe(
+  engine().scenes().sceneUnloaded.subscribe(
       *this, "OnSceneUnloaded",
       [this](platform::SceneHandle current) { OnSceneUnloaded(current); });
 }
 
 platform::Routine NewMenuManager::LoadScene(SceneField scene) {
   if (LoadingText) LoadingText->setActive(true);
-  if (backgroundMusic) backgroundMusic->Stop();
-  platform::AsyncOperationPtr load = platform::Engine::of(*this)->scenes().loadSceneAsync(
+  if (backgroundMusic) backgroundMusic->stop();
+  platform::AsyncOperationPtr load = engine().scenes().loadSceneAsync(
       std::string_view(scene.m_SceneName), platform::LoadSceneMode::Additive);
   load->setAllowSceneActivation(false);
   auto progressImage = [this]() -> platform::Image* {
@@ -226,7 +224,7 @@ platform::Routine NewMenuManager::LoadScene(SceneField scene) {
   // A load the engine refused never progresses: the panel stays up, nothing more to watch.
   while (!load->failed()) {
     const float p = load->progress();
-    if (p < kActivationHeld) {
+    if (p < platform::kHeldLoadProgress) {
       if (platform::Image* bar = progressImage()) bar->setFillAmount(p);
       co_await platform::NextFrame{};
       continue;
@@ -238,19 +236,18 @@ platform::Routine NewMenuManager::LoadScene(SceneField scene) {
 }
 
 void NewMenuManager::SceneHdri(const platform::SceneHandle& scene, platform::LoadSceneMode) {
-  platform::Engine* engine = platform::Engine::of(*this);
   if (LoadingText) LoadingText->setActive(false);
   if (Menu) Menu->setEnabled(false);
   if (TopicCanvas) TopicCanvas->setActive(false);
   if (LoadingText) {
-    if (auto* tweens = engine->service<platform::TweenLibrary>()) tweens->cancel(*LoadingText);
+    if (auto* tweens = service<platform::TweenLibrary>()) tweens->cancel(*LoadingText);
   }
-  engine->scenes().setActiveScene(scene);
+  engine().scenes().setActiveScene(scene);
 }
 
 void NewMenuManager::OnSceneUnloaded(const platform::SceneHandle&) {
   startRoutine(ReturnToTopicMenu());
-  platform::Engine::of(*this)->scenes().sceneUnloaded.unsubscribe(*this, "OnSceneUnloaded");
+  engine().scenes().sceneUnloaded.unsubscribe(*this, "OnSceneUnloaded");
 }
 
 platform::Routine NewMenuManager::ReturnToTopicMenu() {
@@ -264,12 +261,12 @@ platform::Routine NewMenuManager::ReturnToTopicMenu() {
     Swipe_Menu->resetUI();
     Swipe_Menu->BookOpened.removeAllListeners();
   }
-  if (backgroundMusic) backgroundMusic->Play();
+  if (backgroundMusic) backgroundMusic->play();
   co_await platform::WaitSeconds{0.1f};
 }
 
 void NewMenuManager::ExitApp() {
-  platform::Engine::of(*this)->application().quit();
+  engine().application().quit();
 }
 
 }  // namespace app

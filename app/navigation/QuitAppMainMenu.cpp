@@ -11,7 +11,7 @@ void QuitAppMainMenu::describe(platform::TypeBuilder<QuitAppMainMenu>& t) {
 }
 
 void QuitAppMainMenu::ExitApplication() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+  engine().application().quit();
 }
 
 }  // namespace app

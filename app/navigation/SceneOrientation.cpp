@@ -11,9 +11,7 @@ void SceneOrientation::describe(platform::TypeBuilder<SceneOrientation>& t) {
 }
 
 void SceneOrientation::awake() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) {
-    engine->application().setOrientation(orientation);
-  }
+  engine().application().setOrientation(orientation);
 }
 
 }  // namespace app

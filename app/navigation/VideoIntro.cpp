@@ -23,13 +23,11 @@ void VideoIntro::start() {
 }
 
 void VideoIntro::EndReached(platform::VideoPlayer* /*source*/) {
-  if (platform::Engine* engine = platform::Engine::of(*this)) {
-    engine->scenes().loadScene(kHubBuildIndex, platform::LoadSceneMode::Single);
-  }
+  engine().scenes().loadScene(kHubBuildIndex, platform::LoadSceneMode::Single);
 }
 
 void VideoIntro::OnClickExitApp() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) engine->application().quit();
+  engine().application().quit();
 }
 
 }  // namespace app

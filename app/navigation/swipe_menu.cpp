@@ -7,7 +7,6 @@
 #include "platform/core/math/Scalar.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/TweenLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -102,8 +101,7 @@ void swipe_menu::update() {
   const std::size_t n = pageCount();
   for (std::size_t i = 0; i < n; ++i) pos[i] = distance * static_cast<float>(i);
 
-  platform::Engine* engine = platform::Engine::of(*this);
-  const platform::Input* input = engine != nullptr ? engine->service<platform::Input>() : nullptr;
+  const platform::Input* input = service<platform::Input>();
   platform::Scrollbar* scroll = bar();
   if (input != nullptr && input->primaryPointerHeld()) {
     if (scroll != nullptr) {

@@ -32,15 +32,11 @@ void CustomLight::start() {
 }
 
 void CustomLight::onDisable() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) {
-    CustomLightSystem::instance(*engine).Remove(*this);
-  }
+  CustomLightSystem::instance(engine()).Remove(*this);
 }
 
 void CustomLight::registerSelf() {
-  if (platform::Engine* engine = platform::Engine::of(*this)) {
-    CustomLightSystem::instance(*engine).Add(*this);
-  }
+  CustomLightSystem::instance(engine()).Add(*this);
 }
 
 }  // namespace app

@@ -86,9 +86,7 @@ void CustomLightRenderer::onWillRenderObject(Camera& /*camera*/) {
     Cleanup();
     return;
   }
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  Camera* camera = Camera::current(*engine);
+  Camera* camera = Camera::current(engine());
   if (camera == nullptr) return;
   if (!m_LightMaterial) {
     // Without a shader there is no material to draw the lights with.
@@ -98,7 +96,7 @@ void CustomLightRenderer::onWillRenderObject(Camera& /*camera*/) {
     m_LightMaterial = platform::Ref<platform::Material>(material_.get());
   }
   CmdBufferEntry& entry = entryFor(*camera);
-  fill(entry, CustomLightSystem::instance(*engine).lights());
+  fill(entry, CustomLightSystem::instance(engine()).lights());
 }
 
 void CustomLightRenderer::fill(CmdBufferEntry& entry,

@@ -8,7 +8,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -18,16 +17,13 @@ void ExampleUseof_Slicer::describe(platform::TypeBuilder<ExampleUseof_Slicer>& t
 }
 
 void ExampleUseof_Slicer::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::Input* input = engine != nullptr ? engine->service<platform::Input>() : nullptr;
+  platform::Input* input = service<platform::Input>();
   if (input == nullptr || !input->mouseButtonDown(0)) return;
   sliceInFront();
 }
 
 bool ExampleUseof_Slicer::sliceInFront() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::PhysicsWorld* physics =
-      engine != nullptr ? engine->service<platform::PhysicsWorld>() : nullptr;
+  platform::PhysicsWorld* physics = service<platform::PhysicsWorld>();
   if (physics == nullptr) return false;
   const platform::Transform& self = transform();
   const auto hit = physics->raycast(self.position(), self.forward());

@@ -59,13 +59,12 @@ void JobRender::onEnable() {
 }
 
 void JobRender::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::JobSystem* jobs = engine != nullptr ? engine->service<platform::JobSystem>() : nullptr;
+  platform::JobSystem* jobs = service<platform::JobSystem>();
   if (jobs == nullptr || !output.isCreated()) return;
   // Normally completed in late work already; never let two frames' jobs write at once.
   handleCalculate.complete();
   // The buffer, not computeSize, bounds the indices: data may change the size after enabling.
-  const RenderJob job{engine->clock().time(), output.span(), scale};
+  const RenderJob job{engine().clock().time(), output.span(), scale};
   handleCalculate =
       jobs->scheduleParallel(static_cast<std::int64_t>(output.size()), batchSize, job);
 }
@@ -74,9 +73,7 @@ void JobRender::lateUpdate() {
   if (!output.isCreated()) return;
   handleCalculate.complete();
   std::copy(output.span().begin(), output.span().end(), matrices.begin());
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::Graphics* graphics =
-      engine != nullptr ? engine->service<platform::Graphics>() : nullptr;
+  platform::Graphics* graphics = service<platform::Graphics>();
   if (graphics == nullptr) return;
   graphics->drawMeshInstanced(mesh, 0, mat, matrices, drawnInstances());
 }

@@ -23,7 +23,7 @@ void NewBehaviourScript::describe(platform::TypeBuilder<NewBehaviourScript>& t) 
   t.field("radius", &NewBehaviourScript::radius);
   t.readOnly<platform::Ref<platform::Material>>(
       "lineMaterial", [](const NewBehaviourScript& s) -> platform::Ref<platform::Material> {
-        platform::Engine* engine = platform::Engine::of(s);
+        platform::Engine* engine = s.service<platform::Engine>();
         if (engine == nullptr) return {};
         return engine->state<LineMaterial>().material.get();
       });
@@ -47,10 +47,8 @@ platform::Material* NewBehaviourScript::lineMaterial(platform::Engine& engine) {
 }
 
 void NewBehaviourScript::onPostRender(platform::Camera& /*camera*/) {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  platform::Graphics* graphics = engine->service<platform::Graphics>();
-  platform::Material* material = lineMaterial(*engine);
+  platform::Graphics* graphics = service<platform::Graphics>();
+  platform::Material* material = lineMaterial(engine());
   if (graphics == nullptr || material == nullptr) return;
 
   platform::ImmediateLines& gl = graphics->lines();

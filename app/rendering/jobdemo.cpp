@@ -29,14 +29,13 @@ std::string jobdemo::format(Vec3 v) {
 }
 
 void jobdemo::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::JobSystem* jobs = engine != nullptr ? engine->service<platform::JobSystem>() : nullptr;
+  platform::JobSystem* jobs = service<platform::JobSystem>();
   if (jobs == nullptr) return;
   platform::NativeBuffer<Vec3> position(kCount);
   platform::NativeBuffer<Vec3> velocity(kCount);
   for (Vec3& v : velocity.span()) v = Vec3(0.0f, 10.0f, 0.0f);
 
-  const VelocityJob job{velocity.span(), position.span(), engine->clock().deltaTime()};
+  const VelocityJob job{velocity.span(), position.span(), engine().clock().deltaTime()};
   jobs->schedule(job).complete();
 
   log().info(format(position[0]));

@@ -3,7 +3,6 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -44,12 +43,9 @@ void SoundManager::describe(platform::TypeBuilder<SoundManager>& t) {
 }
 
 void SoundManager::start() {
-  platform::Engine* engine = platform::Engine::of(*this);
   animators.clear();
-  if (engine != nullptr) {
-    if (auto* animation = engine->service<platform::AnimationSystem>()) {
-      animators = animation->animatorsOnActiveObjects();
-    }
+  if (auto* animation = service<platform::AnimationSystem>()) {
+    animators = animation->animatorsOnActiveObjects();
   }
   setChoicesEnabled(false);
   // Handlers hold a Ref: a button that outlives this component calls nothing.
@@ -77,10 +73,10 @@ void SoundManager::playVoice() {
   }
   voice->setMute(VoiceState);
   if (!voice->isPlaying()) {
-    voice->Play();
+    voice->play();
     VoicePaused = false;
   }
-  if (!voice->isPlaying() && !VoicePaused) voice->Stop();
+  if (!voice->isPlaying() && !VoicePaused) voice->stop();
 }
 
 void SoundManager::playEffect() {
@@ -90,7 +86,7 @@ void SoundManager::playEffect() {
     VoiceState = true;
     if (voice) voice->setMute(true);
     s->setMute(SfxState);
-    if (!s->isPlaying()) s->Play();
+    if (!s->isPlaying()) s->play();
   }
 }
 
@@ -109,23 +105,23 @@ void SoundManager::MuteEffect() {
 
 void SoundManager::pauseVoice() {
   if (!voice) return;
-  voice->Pause();
+  voice->pause();
   VoicePaused = true;
 }
 
 void SoundManager::pauseEffect() {
   for (const auto& s : sfx) {
-    if (s) s->Pause();
+    if (s) s->pause();
   }
 }
 
 void SoundManager::StopVoice() {
-  if (voice) voice->Stop();
+  if (voice) voice->stop();
 }
 
 void SoundManager::StopEffect() {
   for (const auto& s : sfx) {
-    if (s) s->Stop();
+    if (s) s->stop();
   }
 }
 
@@ -158,7 +154,7 @@ void SoundManager::onPlayClicked() {
   }
   setChoicesEnabled(true);
   for (const auto& s : sfx) {
-    if (s) s->Play();
+    if (s) s->play();
   }
   if (!CanPause && voice && !voice->mute()) {
     playVoice();

@@ -90,8 +90,7 @@ platform::Routine DemoManager::ChangePage(int newPage) {
 
 void DemoManager::update() {
   if (!canvasGroup || (!fadeOut && !fadeIn)) return;
-  platform::Engine* engine = platform::Engine::of(*this);
-  const float change = fadeFactor * (engine != nullptr ? engine->clock().deltaTime() : 0.0f);
+  const float change = fadeFactor * engine().clock().deltaTime();
   if (fadeOut) canvasGroup->setAlpha(canvasGroup->alpha() - change);
   if (fadeIn) canvasGroup->setAlpha(canvasGroup->alpha() + change);
 }

@@ -32,8 +32,7 @@ std::string ProgressBar::percentText(float percent) {
 }
 
 void ProgressBar::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  advance(engine != nullptr ? engine->clock().deltaTime() : 0.0f);
+  advance(engine().clock().deltaTime());
 }
 
 bool ProgressBar::wrapsAround() const {

@@ -7,7 +7,6 @@
 #include "platform/animation/detail/ControllerLayout.h"
 #include "platform/core/Context.h"
 #include "platform/core/SceneObject.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -62,8 +61,7 @@ void Animator::describe(TypeBuilder<Animator>& t) {
 }
 
 void Animator::awake() {
-  Engine* engine = Engine::of(*this);
-  AnimationSystem* system = engine ? engine->service<AnimationSystem>() : nullptr;
+  AnimationSystem* system = service<AnimationSystem>();
   if (system != nullptr && system_ == nullptr) system->add(*this);
 }
 

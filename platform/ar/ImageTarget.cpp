@@ -5,14 +5,12 @@
 #include "platform/ar/Tracker.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
 namespace {
 Tracker* trackerOf(const Component& c) {
-  Engine* engine = Engine::of(c);
-  return engine ? engine->service<Tracker>() : nullptr;
+  return c.service<Tracker>();
 }
 
 bool validWidth(float metres) {

@@ -6,7 +6,6 @@
 #include "platform/ar/Tracker.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -44,8 +43,7 @@ void TrackingHandler::defaultLostHandling() {
 
 void TrackingHandler::setContentEnabled(bool enabled) {
   ImageTarget* t = imageTarget();
-  Engine* engine = attached() ? Engine::of(*this) : nullptr;
-  const Tracker* tracker = engine ? engine->service<Tracker>() : nullptr;
+  const Tracker* tracker = service<Tracker>();
   if (t == nullptr || tracker == nullptr) return;
   // Enabling runs onEnable hooks, which may change the hierarchy: gather first.
   std::vector<Ref<Component>> content;

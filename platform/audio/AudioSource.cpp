@@ -4,7 +4,6 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/registry/TypeBuilder.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -26,7 +25,7 @@ void AudioSource::setVolume(float volume) {
   volume_ = std::isfinite(volume) ? (volume < 0 ? 0 : (volume > 1 ? 1 : volume)) : 0;
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
   if (!(clipLength() > 0)) return;
   playback_.play();
 }
@@ -45,19 +44,15 @@ void AudioSource::advance(double seconds) {
 }
 
 void AudioSource::awake() {
-  if (Engine* engine = Engine::of(*this)) {
-    if (auto* mixer = engine->service<AudioMixer>()) mixer->add(*this);
-  }
+  if (auto* mixer = service<AudioMixer>()) mixer->add(*this);
 }
 
 void AudioSource::onEnable() {
-  if (playOnAwake_ && playback_.state() == PlayState::Stopped) Play();
+  if (playOnAwake_ && playback_.state() == PlayState::Stopped) play();
 }
 
 void AudioSource::onDestroy() {
-  if (Engine* engine = Engine::of(*this)) {
-    if (auto* mixer = engine->service<AudioMixer>()) mixer->remove(*this);
-  }
+  if (auto* mixer = service<AudioMixer>()) mixer->remove(*this);
 }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
@@ -72,10 +67,10 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("loop", &AudioSource::loop_);
   t.field("playOnAwake", &AudioSource::playOnAwake_);
   t.readOnly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); });
-  t.operation("Play", &AudioSource::Play);
-  t.operation("Pause", &AudioSource::Pause);
-  t.operation("UnPause", &AudioSource::UnPause);
-  t.operation("Stop", &AudioSource::Stop);
+  t.operation("Play", &AudioSource::play);
+  t.operation("Pause", &AudioSource::pause);
+  t.operation("UnPause", &AudioSource::unPause);
+  t.operation("Stop", &AudioSource::stop);
 }
 
 }  // namespace platform

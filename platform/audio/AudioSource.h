@@ -1,6 +1,6 @@
-// AudioSource: a component that plays an AudioClip. Play starts a stopped source (from the
+// AudioSource: a component that plays an AudioClip. play() starts a stopped source (from the
 // beginning unless its time was set), resumes a paused one and restarts a playing one;
-// Pause keeps the position, Stop rewinds. Mute silences without stopping: a muted source
+// pause() keeps the position, stop() rewinds. Mute silences without stopping: a muted source
 // keeps playing and advancing. The engine's AudioMixer advances every source with the game
 // time after the late per-frame work; a disabled source, or one on an inactive object, holds
 // where it is and is silent. Play-on-awake starts a stopped source each time it is enabled.
@@ -33,13 +33,13 @@ class AudioSource final : public Component {
   bool loop() const { return loop_; }
   void setLoop(bool loop) { loop_ = loop; }
   bool playOnAwake() const { return playOnAwake_; }
-  void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+  void setPlayOnAwake(bool on) { playOnAwake_ = on; }
 
   // Does nothing without a clip of some length.
-  void Play();
-  void Pause() { playback_.pause(); }
-  void UnPause() { playback_.unpause(); }
-  void Stop() { playback_.stop(); }
+  void play();
+  void pause() { playback_.pause(); }
+  void unPause() { playback_.unpause(); }
+  void stop() { playback_.stop(); }
 
   bool isPlaying() const { return playback_.isPlaying(); }
   bool isPaused() const { return playback_.isPaused(); }

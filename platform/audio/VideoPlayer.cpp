@@ -17,7 +17,7 @@ void VideoPlayer::setClip(Ref<VideoClip> clip) {
   clip_ = std::move(clip);
 }
 
-void VideoPlayer::Play() {
+void VideoPlayer::play() {
   if (!(clipLength() > 0) || playback_.isPlaying()) return;
   playback_.play();
 }
@@ -27,14 +27,12 @@ void VideoPlayer::setTime(float seconds) {
 }
 
 void VideoPlayer::onEnable() {
-  if (playOnAwake_ && playback_.state() == PlayState::Stopped) Play();
+  if (playOnAwake_ && playback_.state() == PlayState::Stopped) play();
 }
 
 void VideoPlayer::lateUpdate() {
   if (!playback_.isPlaying()) return;
-  Engine* engine = Engine::of(*this);
-  if (engine == nullptr) return;
-  const PlaybackStep step = playback_.advance(engine->clock().deltaTime(), clipLength(), looping_);
+  const PlaybackStep step = playback_.advance(engine().clock().deltaTime(), clipLength(), looping_);
   // One notice per frame at most: a frame shows one end, however short the clip.
   if (step.ended || step.wraps > 0) endReached.raise(*this);
 }
@@ -47,9 +45,9 @@ void VideoPlayer::describe(TypeBuilder<VideoPlayer>& t) {
   t.field("playOnAwake", &VideoPlayer::playOnAwake_);
   t.field("isLooping", &VideoPlayer::looping_);
   t.readOnly<bool>("isPlaying", [](const VideoPlayer& v) { return v.isPlaying(); });
-  t.operation("Play", &VideoPlayer::Play);
-  t.operation("Pause", &VideoPlayer::Pause);
-  t.operation("Stop", &VideoPlayer::Stop);
+  t.operation("Play", &VideoPlayer::play);
+  t.operation("Pause", &VideoPlayer::pause);
+  t.operation("Stop", &VideoPlayer::stop);
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 // VideoPlayer: a component that plays a VideoClip. It advances with the game time in its late
 // per-frame work, only while enabled on an active object: a disabled player holds where it
-// is. Play starts a stopped player and resumes a paused one (a playing one goes on); Pause
-// keeps the position; Stop rewinds. endReached is raised once when playback reaches the end
-// of the clip, after the player has stopped and rewound; a looping player raises it in each
-// frame in which it wrapped and goes on playing. Stopping raises nothing. Play-on-awake starts
-// a stopped player each time it is enabled. Main thread only.
+// is. play() starts a stopped player and resumes a paused one (a playing one goes on);
+// pause() keeps the position; stop() rewinds. endReached is raised once when playback
+// reaches the end of the clip, after the player has stopped and rewound; a looping player
+// raises it in each frame in which it wrapped and goes on playing. Stopping raises nothing.
+// Play-on-awake starts a stopped player each time it is enabled. Main thread only.
 #pragma once
 
 #include "platform/audio/Playback.h"
@@ -28,14 +28,14 @@ class VideoPlayer final : public Component {
   // A different clip stops the player first.
   void setClip(Ref<VideoClip> clip);
   bool playOnAwake() const { return playOnAwake_; }
-  void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+  void setPlayOnAwake(bool on) { playOnAwake_ = on; }
   bool isLooping() const { return looping_; }
   void setLooping(bool loop) { looping_ = loop; }
 
   // Does nothing without a clip of some length.
-  void Play();
-  void Pause() { playback_.pause(); }
-  void Stop() { playback_.stop(); }
+  void play();
+  void pause() { playback_.pause(); }
+  void stop() { playback_.stop(); }
 
   bool isPlaying() const { return playback_.isPlaying(); }
   bool isPaused() const { return playback_.isPaused(); }

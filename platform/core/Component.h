@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/core/Context.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -24,7 +25,7 @@ namespace platform {
 class SceneObject;
 class Transform;
 class Scene;
-class Context;
+class Engine;
 class Log;
 class Value;
 class Collider;
@@ -45,6 +46,14 @@ class Component : public Object {
   Context& context() const;
   Context* contextOrNull() const;
   Log& log() const;
+
+  // The engine this component runs in. Only for a component attached to a scene of an
+  // engine, which every running one is; anything else is a fault and asserts.
+  Engine& engine() const;
+  // The engine's service of type T, found through this component's context; null when the
+  // component is not attached, its scene has no engine, or no such service is installed.
+  template <class T>
+  T* service() const;
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
@@ -110,6 +119,12 @@ class Component : public Object {
   bool awoken_ = false;
   bool startQueued_ = false;
 };
+
+template <class T>
+T* Component::service() const {
+  const Context* context = contextOrNull();
+  return context != nullptr ? context->service<T>() : nullptr;
+}
 
 namespace detail {
 template <class T>

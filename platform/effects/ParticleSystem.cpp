@@ -24,18 +24,18 @@ void ParticleSystem::forTree(bool withChildren, F&& f) {
   for (ParticleSystem* p : sceneObject().getComponentsInChildren<ParticleSystem>(true)) f(*p);
 }
 
-void ParticleSystem::Play(bool withChildren) {
+void ParticleSystem::play(bool withChildren) {
   forTree(withChildren, [](ParticleSystem& p) { p.playing_ = true; });
 }
 
-void ParticleSystem::Stop(bool withChildren) {
+void ParticleSystem::stop(bool withChildren) {
   forTree(withChildren, [](ParticleSystem& p) {
     p.playing_ = false;
     p.pending_ = 0;
   });
 }
 
-void ParticleSystem::Clear(bool withChildren) {
+void ParticleSystem::clear(bool withChildren) {
   forTree(withChildren, [](ParticleSystem& p) {
     p.particles_ = 0;
     p.pending_ = 0;
@@ -43,14 +43,12 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::onEnable() {
-  if (playOnAwake_ && !playing_) Play(false);
+  if (playOnAwake_ && !playing_) play(false);
 }
 
 void ParticleSystem::update() {
   if (!playing_) return;
-  Engine* engine = Engine::of(*this);
-  if (engine == nullptr) return;
-  pending_ += static_cast<double>(emissionRate_) * engine->clock().deltaTime();
+  pending_ += static_cast<double>(emissionRate_) * engine().clock().deltaTime();
   const double whole = std::floor(pending_);
   particles_ += static_cast<std::uint64_t>(whole);
   pending_ -= whole;
@@ -62,9 +60,9 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
       "emissionRate", [](const ParticleSystem& p) { return p.emissionRate(); },
       [](ParticleSystem& p, float v) { p.setEmissionRate(v); });
   t.field("playOnAwake", &ParticleSystem::playOnAwake_);
-  t.operation("Play", [](ParticleSystem& p) { p.Play(); });
-  t.operation("Stop", [](ParticleSystem& p) { p.Stop(); });
-  t.operation("Clear", [](ParticleSystem& p) { p.Clear(); });
+  t.operation("Play", [](ParticleSystem& p) { p.play(); });
+  t.operation("Stop", [](ParticleSystem& p) { p.stop(); });
+  t.operation("Clear", [](ParticleSystem& p) { p.clear(); });
 }
 
 }  // namespace platform

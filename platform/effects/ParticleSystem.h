@@ -1,9 +1,9 @@
 // ParticleSystem: a particle emitter as headless runs see it: while playing and running it
 // emits `emissionRate` particles per second of game time and counts them; nothing is drawn.
-// Play, Stop and Clear act on the particle systems of the object's descendants too unless
-// told otherwise (inactive ones included, so they are ready when shown). Stop ends the
-// emission and keeps the particles; Clear removes them. Play-on-awake starts a stopped
-// system each time it is enabled. Main thread only.
+// play(), stop() and clear() act on the particle systems of the object's descendants too
+// unless told otherwise (inactive ones included, so they are ready when shown). stop() ends
+// the emission and keeps the particles; clear() removes them. Play-on-awake starts a
+// stopped system each time it is enabled. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,14 +24,14 @@ class ParticleSystem final : public Component {
   float emissionRate() const { return emissionRate_; }
   void setEmissionRate(float perSecond);  // negative and bad numbers read as 0
   bool playOnAwake() const { return playOnAwake_; }
-  void setPlayOnAwake(bool play) { playOnAwake_ = play; }
+  void setPlayOnAwake(bool on) { playOnAwake_ = on; }
 
-  void Play(bool withChildren = true);
-  void Stop(bool withChildren = true);
-  void Clear(bool withChildren = true);
+  void play(bool withChildren = true);
+  void stop(bool withChildren = true);
+  void clear(bool withChildren = true);
 
   bool isPlaying() const { return playing_; }
-  // Particles emitted since the last Clear.
+  // Particles emitted since the last clear().
   std::uint64_t particleCount() const { return particles_; }
 
   void onEnable() override;

@@ -2,7 +2,6 @@
 
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -25,13 +24,11 @@ void Selectable::select(int pointerId) {
 
 void Selectable::select() {
   int pointer = kMousePointerId;
-  if (Engine* engine = Engine::of(*this)) {
-    if (Input* input = engine->service<Input>()) {
-      for (const Touch& t : input->touches()) {
-        if (t.down()) {
-          pointer = t.fingerId;
-          break;
-        }
+  if (Input* input = service<Input>()) {
+    for (const Touch& t : input->touches()) {
+      if (t.down()) {
+        pointer = t.fingerId;
+        break;
       }
     }
   }
@@ -51,8 +48,7 @@ void Selectable::onDisable() {
 
 void Selectable::update() {
   if (!selected_) return;
-  Engine* engine = Engine::of(*this);
-  Input* input = engine != nullptr ? engine->service<Input>() : nullptr;
+  Input* input = service<Input>();
   if (input == nullptr) return;
 
   Vec2 moved{0.0f};

@@ -3,14 +3,12 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
 namespace {
 PhysicsWorld* worldOf(const Component& c) {
-  Engine* engine = Engine::of(c);
-  return engine ? engine->service<PhysicsWorld>() : nullptr;
+  return c.service<PhysicsWorld>();
 }
 }  // namespace
 

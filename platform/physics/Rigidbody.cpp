@@ -2,7 +2,6 @@
 
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/runtime/Engine.h"
 
 namespace platform {
 
@@ -18,8 +17,7 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
 }
 
 void Rigidbody::onEnable() {
-  Engine* engine = Engine::of(*this);
-  if (PhysicsWorld* world = engine ? engine->service<PhysicsWorld>() : nullptr) world->add(*this);
+  if (PhysicsWorld* world = service<PhysicsWorld>()) world->add(*this);
 }
 
 void Rigidbody::onDisable() {

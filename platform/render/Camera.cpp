@@ -40,13 +40,13 @@ bool Camera::seesLayer(int layer) const {
 
 int Camera::pixelWidth() const {
   if (pixelSize_) return (*pixelSize_)[0];
-  Engine* engine = Engine::of(*this);
+  Engine* engine = service<Engine>();
   return engine ? engine->application().screenWidth() : kFallbackWidth;
 }
 
 int Camera::pixelHeight() const {
   if (pixelSize_) return (*pixelSize_)[1];
-  Engine* engine = Engine::of(*this);
+  Engine* engine = service<Engine>();
   return engine ? engine->application().screenHeight() : kFallbackHeight;
 }
 

@@ -54,7 +54,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine a component runs in (null for a scene made outside an engine).
+  // The engine a component runs in (null for a scene made outside an engine); a component
+  // asks its own engine() or service<T>() instead.
   static Engine* of(const Component& component);
 
   Context& context() { return context_; }

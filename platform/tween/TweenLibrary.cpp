@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
-#include "platform/runtime/Engine.h"
 #include "platform/tween/detail/EaseCurves.h"
 #include "platform/tween/detail/TimeEpsilon.h"
 
@@ -41,8 +40,7 @@ Transform& transformOf(const TweenRecord& r) {
 }  // namespace
 
 TweenLibrary* TweenLibrary::of(const Component& component) {
-  Engine* engine = Engine::of(component);
-  return engine != nullptr ? engine->service<TweenLibrary>() : nullptr;
+  return component.service<TweenLibrary>();
 }
 
 TweenLibrary* TweenLibrary::of(const SceneObject& object) {

@@ -16,8 +16,7 @@ inline platform::SceneObject* objectOf(const platform::Ref<platform::Image>& ima
 }
 
 inline float frameSeconds(const platform::Component& c) {
-  platform::Engine* engine = platform::Engine::of(c);
-  return engine != nullptr ? engine->clock().deltaTime() : 0.0f;
+  return c.engine().clock().deltaTime();
 }
 
 }  // namespace app::lesson

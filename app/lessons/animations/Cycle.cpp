@@ -48,7 +48,7 @@ void Cycle::Alert(std::string message) {
     if (b != nullptr) feedback::rest(*b);
     if (Rain) Rain->setActive(true);
     for (const auto& p : pRain) {
-      if (p) p->Play();
+      if (p) p->play();
     }
   }
 }

@@ -18,7 +18,7 @@ void SVolcane::describe(platform::TypeBuilder<SVolcane>& t) {
 }
 
 void SVolcane::start() {
-  if (smoke) smoke->Stop();
+  if (smoke) smoke->stop();
   if (VolcanoM) VolcanoM->setFloat(kLava, kStartLava);
   if (!mainSlider) return;
   const platform::Ref<SVolcane> self(this);
@@ -31,21 +31,21 @@ void SVolcane::onSliderChanged(float value) {
   if (VolcanoM) VolcanoM->setFloat(kLava, value);
   if (smoke) {
     if (value <= kSmokeAtMost) {
-      smoke->Play();
+      smoke->play();
     } else {
-      smoke->Stop();
+      smoke->stop();
     }
   }
   if (value == 0.0f) {
     if (Volcano) Volcano->setEnabled(true);
-    if (VolcanoSound) VolcanoSound->Play();
+    if (VolcanoSound) VolcanoSound->play();
     return;
   }
   if (Volcano) {
     Volcano->setEnabled(false);
     Volcano->rebind();
   }
-  if (VolcanoSound) VolcanoSound->Stop();
+  if (VolcanoSound) VolcanoSound->stop();
 }
 
 }  // namespace app

@@ -48,7 +48,7 @@ void WaterDam::Alert(std::string message) {
 void WaterDam::playWater() {
   if (audioSource) {
     audioSource->setClip(open_loop);
-    audioSource->Play();
+    audioSource->play();
   }
   // Without a narration clip there is nothing to wait for, so no reset is scheduled.
   if (VoixOff && VoixOff->clip()) invoke(kResetVolume, VoixOff->clip()->length());
@@ -61,13 +61,13 @@ void WaterDam::Ended() {
 
 void WaterDam::Close() {
   if (!audioSource) return;
-  audioSource->Stop();
+  audioSource->stop();
   audioSource->setClip(close);
-  audioSource->Play();
+  audioSource->play();
 }
 
 void WaterDam::StopVoice() {
-  if (VoixOff) VoixOff->Stop();
+  if (VoixOff) VoixOff->stop();
 }
 
 void WaterDam::ResetVolume() {

@@ -113,8 +113,7 @@ void Atom::onEnable() {
 }
 
 void Atom::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (simulate(engine != nullptr ? engine->clock().deltaTime() : 0.0f)) draw();
+  if (simulate(engine().clock().deltaTime())) draw();
 }
 
 bool Atom::simulate(float deltaTime) {

@@ -65,10 +65,10 @@ void CircuitElectrique_liquide::onTriggerEnter(platform::Collider& other) {
   log().info(entering.name());
   if (entering.name() == kNonConducting) {
     setLamp(false);
-    if (CorrectAudio) CorrectAudio->Play();
+    if (CorrectAudio) CorrectAudio->play();
   } else {
     setLamp(true);
-    if (WrongAudio) WrongAudio->Play();
+    if (WrongAudio) WrongAudio->play();
   }
 }
 

@@ -35,18 +35,18 @@ void Electricflow::SwitchLight() {
   isOn = !isOn;
   if (isOn) {
     if (switchBtn) switchBtn->setBool("Switch", true);
-    if (soundSwitch) soundSwitch->Play();
-    if (particleSystem) particleSystem->Play();
+    if (soundSwitch) soundSwitch->play();
+    if (particleSystem) particleSystem->play();
     if (hint) hint->setActive(false);
     startRoutine(Delay());
   } else {
-    if (soundSwitch) soundSwitch->Play();
+    if (soundSwitch) soundSwitch->play();
     if (switchBtn) switchBtn->setBool("Switch", false);
-    if (LighBulb_audio) LighBulb_audio->Stop();
+    if (LighBulb_audio) LighBulb_audio->stop();
     setGlow(false);
     if (particleSystem) {
-      particleSystem->Stop();
-      particleSystem->Clear();
+      particleSystem->stop();
+      particleSystem->clear();
     }
     if (hint) hint->setActive(true);
   }
@@ -57,12 +57,11 @@ platform::Routine Electricflow::Delay() {
   while (timer >= 0.0f) {
     if (!isOn) co_return;
     co_await platform::NextFrame{};
-    platform::Engine* engine = platform::Engine::of(*this);
-    timer -= engine != nullptr ? engine->clock().deltaTime() : 0.0f;
+    timer -= engine().clock().deltaTime();
   }
   // Opened in the very frame the countdown ran out: the current did not flow for 6 s.
   if (!isOn) co_return;
-  if (LighBulb_audio) LighBulb_audio->Play();
+  if (LighBulb_audio) LighBulb_audio->play();
   setGlow(true);
 }
 

@@ -35,14 +35,14 @@ void LightControllerCircuit::Light(std::string lightStatus) {
   if (lightStatus == "On") {
     setEmission(Lamp1, true);
     setEmission(Lamp2, true);
-    if (SwitchToggle) SwitchToggle->Play();
-    if (CloseCircuit) CloseCircuit->Play();
+    if (SwitchToggle) SwitchToggle->play();
+    if (CloseCircuit) CloseCircuit->play();
     CanShow = true;
   } else if (lightStatus == "Off") {
     setEmission(Lamp1, false);
     setEmission(Lamp2, false);
-    if (SwitchToggle) SwitchToggle->Play();
-    if (CloseCircuit) CloseCircuit->Stop();
+    if (SwitchToggle) SwitchToggle->play();
+    if (CloseCircuit) CloseCircuit->stop();
     CanShow = true;
   }
   if (lightStatus == "hintOn" && CanShow) {

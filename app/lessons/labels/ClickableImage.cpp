@@ -41,9 +41,7 @@ void ClickableImage::onPointerClick(const platform::PointerEvent& /*e*/) {
 
 bool ClickableImage::IsRectTransformInsideSreen(
     const platform::RectTransform& rectTransform) const {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return false;
-  const platform::Application& application = engine->application();
+  const platform::Application& application = engine().application();
   const float width = static_cast<float>(application.screenWidth());
   const float height = static_cast<float>(application.screenHeight());
   int inside = 0;

@@ -23,9 +23,7 @@ void HelperHandDummy::start() {
 }
 
 platform::Routine HelperHandDummy::WaitForScreenRotation() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine != nullptr &&
-      engine->application().orientation() != platform::ScreenOrientation::LandscapeLeft) {
+  if (engine().application().orientation() != platform::ScreenOrientation::LandscapeLeft) {
     co_await platform::WaitSeconds{kRotationWaitSeconds};
   }
   auto* tweens = platform::TweenLibrary::of(*this);

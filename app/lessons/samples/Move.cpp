@@ -22,8 +22,7 @@ void Move::start() {
 }
 
 void Move::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  step(engine != nullptr ? engine->clock().deltaTime() : 0.0f);
+  step(engine().clock().deltaTime());
 }
 
 void Move::step(float frameTime) {
@@ -35,8 +34,7 @@ void Move::step(float frameTime) {
       platform::Vec3(s, -s, 0.0f) + platform::Vec3(MoveSpeed, MoveSpeed, 0.0f);
   t.setPosition(vLastPos + velocity * frameTime);
 
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (auto* lines = engine != nullptr ? engine->service<platform::DebugLines>() : nullptr) {
+  if (auto* lines = service<platform::DebugLines>()) {
     lines->drawLine(vLastPos, t.position(), platform::kColorGreen, kTrailSeconds);
   }
 }

@@ -2,7 +2,6 @@
 
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/runtime/Engine.h"
 
 namespace app {
 
@@ -19,8 +18,7 @@ void Print::start() {
 }
 
 void Print::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  platform::Input* input = engine != nullptr ? engine->service<platform::Input>() : nullptr;
+  platform::Input* input = service<platform::Input>();
   if (input == nullptr || !input->anyKeyDown() || !m_MyEvent) return;
   m_MyEvent->invoke(HitEventArgs(50.0f, false));
 }

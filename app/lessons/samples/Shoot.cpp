@@ -16,13 +16,11 @@ void Shoot::describe(platform::TypeBuilder<Shoot>& t) {
 }
 
 void Shoot::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
-  auto* input = engine->service<platform::Input>();
+  auto* input = service<platform::Input>();
   if (input == nullptr || !input->mouseButtonUp(0)) return;
   // Without a camera, a world or a template there is nothing to aim with or to leave.
-  platform::Camera* camera = platform::Camera::main(*engine);
-  auto* physics = engine->service<platform::PhysicsWorld>();
+  platform::Camera* camera = platform::Camera::main(engine());
+  auto* physics = service<platform::PhysicsWorld>();
   if (camera == nullptr || physics == nullptr || !bulletHole) return;
 
   const platform::Ray ray = camera->screenPointToRay(input->mousePosition());

@@ -16,8 +16,7 @@ void EarthRotator::turn(float frameTime) {
 }
 
 void EarthRotator::update() {
-  platform::Engine* engine = platform::Engine::of(*this);
-  turn(engine != nullptr ? engine->clock().deltaTime() : 0.0f);
+  turn(engine().clock().deltaTime());
 }
 
 }  // namespace app

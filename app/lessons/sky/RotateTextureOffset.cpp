@@ -20,11 +20,9 @@ void RotateTextureOffset::start() {
 
 void RotateTextureOffset::update() {
   if (!rend) return;
-  platform::Engine* engine = platform::Engine::of(*this);
-  if (engine == nullptr) return;
   if (platform::Material* material = rend->material()) {
     material->setTextureOffset(kTexture,
-                               platform::Vec2{engine->clock().time() * scrollSpeed, 0.0f});
+                               platform::Vec2{engine().clock().time() * scrollSpeed, 0.0f});
   }
 }
 

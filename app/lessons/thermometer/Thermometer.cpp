@@ -33,9 +33,9 @@ void Thermometer::update() {
 
 void Thermometer::onTriggerEnter(platform::Collider& other) {
   if (other.compareTag(kColdTag)) {
-    if (ColdSound) ColdSound->Play();
+    if (ColdSound) ColdSound->play();
   } else if (other.compareTag(kHotTag)) {
-    if (HotSound) HotSound->Play();
+    if (HotSound) HotSound->play();
   }
 }
 
@@ -95,8 +95,7 @@ void Thermometer::writeColumn() {
 }
 
 float Thermometer::frameTime() const {
-  platform::Engine* engine = platform::Engine::of(*this);
-  return engine != nullptr ? engine->clock().deltaTime() : 0.0f;
+  return engine().clock().deltaTime();
 }
 
 }  // namespace app

@@ -16,11 +16,9 @@ void SelectByFinger::describe(TypeBuilder<SelectByFinger>& t) {
 }
 
 void SelectByFinger::update() {
-  Engine* engine = Engine::of(*this);
-  if (engine == nullptr) return;
-  Input* input = engine->service<Input>();
-  PhysicsWorld* world = engine->service<PhysicsWorld>();
-  Camera* view = camera ? camera.get() : Camera::main(*engine);
+  Input* input = service<Input>();
+  PhysicsWorld* world = service<PhysicsWorld>();
+  Camera* view = camera ? camera.get() : Camera::main(engine());
   if (input == nullptr || world == nullptr || view == nullptr) return;
   for (const Touch& touch : input->touches()) {
     if (touch.phase != TouchPhase::Began) continue;

@@ -1,8 +1,8 @@
 // AsyncOperation: a scene load or unload in progress. Progress runs from 0 to 1; a load
-// whose activation is held stops at 0.9 until activation is allowed. A routine waits for
-// it with `co_await *operation` (or `co_await operation` on a shared pointer). An
-// operation that failed to start (an unknown scene) never completes; a routine waiting on
-// it goes on after one frame.
+// whose activation is held stops at kHeldLoadProgress until activation is allowed. A routine waits
+// for it with `co_await *operation` (or `co_await operation` on a shared pointer). An operation
+// that failed to start (an unknown scene) never completes; a routine waiting on it goes on after
+// one frame.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,10 @@
 #include "platform/core/Routine.h"
 
 namespace platform {
+
+// The progress a load reports once its scene is ready but activation is held: callers
+// that hold activation wait for it before they allow the scene in.
+inline constexpr float kHeldLoadProgress = 0.9f;
 
 class AsyncOperation {
  public:

@@ -9,10 +9,6 @@
 
 namespace platform {
 
-namespace {
-constexpr float kHeldProgress = 0.9f;
-}
-
 SceneManager::SceneManager(Context& context) : context_(context) {}
 
 SceneManager::~SceneManager() {
@@ -254,8 +250,8 @@ void SceneManager::advance() {
     load.preparation->advance();
     if ((load.synchronous || waitForPreparations_) && !blocked) load.preparation->waitUntilReady();
     const bool ready = load.preparation->ready();
-    load.operation->setProgress(ready ? kHeldProgress
-                                      : kHeldProgress * load.preparation->progress());
+    load.operation->setProgress(ready ? kHeldLoadProgress
+                                      : kHeldLoadProgress * load.preparation->progress());
     if (blocked || !ready || !load.operation->allowSceneActivation()) {
       blocked = true;
       waiting.push_back(std::move(load));

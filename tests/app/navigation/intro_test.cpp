@@ -94,7 +94,7 @@ TEST_F(IntroTest, ATouchOrClickStopsTheVideoAndLettingGoSkipsToTheHub) {
     EXPECT_FLOAT_EQ(player->time(), 0.0f);
 
     // Held past the clip's length: stopped all along, and still on the intro.
-    player->Play();
+    player->play();
     seconds(kVideoSeconds + 0.2f);
     EXPECT_FALSE(player->isPlaying());
     EXPECT_TRUE(onIntro());

@@ -161,7 +161,7 @@ TEST_F(NewMenuManagerTest, ClickingABookOpensItThenLoadsTheLessonBehindTheProgre
       "lesson", [](Scene& s) { s.createObject("LessonRoot"); }, 20);
   Hub& h = openHub();
   h.menu->ShowMyData(&catalogue("Sciences", 2));
-  h.music->Play();
+  h.music->play();
   frames(2);
   Button& entry = h.carousel.button(0);
   ASSERT_TRUE(entry.acceptsClick());
@@ -202,7 +202,7 @@ TEST_F(NewMenuManagerTest, AnyUnloadAfterAClickBringsTheMenuBack) {
   ASSERT_NE(engine.scenes().findByName("lesson"), nullptr);
   open("intro", LoadSceneMode::Additive);  // not the lesson: any unload counts
   h.carousel.menu->BookOpened.addListener([] {});
-  h.music->Stop();
+  h.music->stop();
   (void)engine.scenes().unloadSceneAsync(std::string_view("intro"));
   frames(1);
   EXPECT_EQ(engine.scenes().sceneUnloaded.count(*h.menu, "OnSceneUnloaded"), 0u);
@@ -221,7 +221,7 @@ TEST_F(NewMenuManagerTest, AnyUnloadAfterAClickBringsTheMenuBack) {
 
 TEST_F(NewMenuManagerTest, ALoadThatFailsLeavesTheLoadingPanelUp) {
   Hub& h = openHub();
-  h.music->Play();
+  h.music->play();
   h.menu->ClickTopic(SceneField{{}, "no such scene"});
   frames(5);
   EXPECT_TRUE(h.loading->activeSelf());

@@ -425,7 +425,7 @@ TEST_F(SoundTest, PlayVoiceWhileTheNarrationPlaysOnlyReappliesTheMutes) {
 
 TEST_F(SoundTest, ThePlayClickRestartsEffectsThatArePlaying) {
   SoundManager& m = build({true, false, false, false});
-  m.sfx[0]->Play();
+  m.sfx[0]->play();
   frames(20);
   ASSERT_GT(m.sfx[0]->time(), 0.2f);
   click(m, Click::Play);
@@ -439,7 +439,7 @@ TEST_F(SoundTest, WithAPauseButtonPlayResumesTheEffectsAndTheNarrationOnlyWithZa
   for (bool zahra : {false, true}) {
     SCOPED_TRACE(zahra ? "zahra" : "no zahra");
     SoundManager& m = build({true, zahra, true, false});
-    m.voice->Play();
+    m.voice->play();
     click(m, Click::Play);
     click(m, Click::Play);
     EXPECT_TRUE(m.sfx[0]->isPlaying());  // a second Play did not pause

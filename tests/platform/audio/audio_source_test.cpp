@@ -82,16 +82,16 @@ TEST_F(AudioTest, TransportFollowsPlayPauseStopAndMute) {
     for (const Step& step : c.steps) {
       switch (step.op) {
         case Op::Play:
-          s.Play();
+          s.play();
           break;
         case Op::Pause:
-          s.Pause();
+          s.pause();
           break;
         case Op::UnPause:
-          s.UnPause();
+          s.unPause();
           break;
         case Op::Stop:
-          s.Stop();
+          s.stop();
           break;
         case Op::Mute:
           s.setMute(true);
@@ -114,7 +114,7 @@ TEST_F(AudioTest, TransportFollowsPlayPauseStopAndMute) {
 
 TEST_F(AudioTest, NonLoopingSourceStopsAtTheEndOfItsClip) {
   AudioSource& s = source(&silentClip(2));
-  s.Play();
+  s.play();
   seconds(0.5f, 3);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_NEAR(s.time(), 1.5f, 1e-4);
@@ -123,7 +123,7 @@ TEST_F(AudioTest, NonLoopingSourceStopsAtTheEndOfItsClip) {
   EXPECT_EQ(s.time(), 0.0f);
   seconds(0.5f);
   EXPECT_EQ(s.time(), 0.0f);
-  s.Play();  // a finished source plays again from the start
+  s.play();  // a finished source plays again from the start
   seconds(0.5f);
   EXPECT_NEAR(s.time(), 0.5f, 1e-4);
 }
@@ -131,7 +131,7 @@ TEST_F(AudioTest, NonLoopingSourceStopsAtTheEndOfItsClip) {
 TEST_F(AudioTest, LoopingSourceWrapsAndKeepsPlaying) {
   AudioSource& s = source(&silentClip(2));
   s.setLoop(true);
-  s.Play();
+  s.play();
   seconds(0.5f, 5);
   EXPECT_TRUE(s.isPlaying());
   EXPECT_NEAR(s.time(), 0.5f, 1e-4);
@@ -141,7 +141,7 @@ TEST_F(AudioTest, LoopingSourceWrapsAndKeepsPlaying) {
 
 TEST_F(AudioTest, SourceWithoutClipIgnoresPlay) {
   AudioSource& s = source(nullptr);
-  s.Play();
+  s.play();
   seconds(0.5f);
   EXPECT_FALSE(s.isPlaying());
   s.setTime(1);
@@ -149,7 +149,7 @@ TEST_F(AudioTest, SourceWithoutClipIgnoresPlay) {
   // A clip that goes away while playing ends the playback instead of leaving it hanging.
   auto clip = std::make_unique<AudioClip>("brief", 5.0f);
   s.setClip(clip.get());
-  s.Play();
+  s.play();
   clip.reset();
   seconds(0.5f);
   EXPECT_FALSE(s.isPlaying());
@@ -157,7 +157,7 @@ TEST_F(AudioTest, SourceWithoutClipIgnoresPlay) {
 
 TEST_F(AudioTest, ChangingTheClipStopsTheSource) {
   AudioSource& s = source(&silentClip(4));
-  s.Play();
+  s.play();
   seconds(0.5f);
   s.setClip(&silentClip(3));
   EXPECT_FALSE(s.isPlaying());
@@ -166,7 +166,7 @@ TEST_F(AudioTest, ChangingTheClipStopsTheSource) {
 
 TEST_F(AudioTest, DisabledSourceHoldsWhereItIs) {
   AudioSource& s = source(&silentClip(4));
-  s.Play();
+  s.play();
   seconds(0.5f);
   s.setEnabled(false);
   seconds(0.5f, 2);

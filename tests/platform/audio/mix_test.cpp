@@ -37,7 +37,7 @@ TEST_F(MixTest, SineComesOutAtItsAmplitudeScaledByVolume) {
     SCOPED_TRACE(c.name);
     AudioSource& s = source(&sineClip(0.5f, 2.0f, c.clipRate));
     s.setVolume(c.volume);
-    s.Play();
+    s.play();
     const auto& mix = recordHalfSecond();
     ASSERT_EQ(mix.size(), static_cast<std::size_t>(kRate / 2));
     EXPECT_NEAR(peak(mix), c.expected, c.expected * 0.01f);
@@ -55,23 +55,23 @@ TEST_F(MixTest, OnlyAudibleSourcesAreHeard) {
   const std::vector<Case> cases = {
       {"muted",
        [](AudioSource& s) {
-         s.Play();
+         s.play();
          s.setMute(true);
        }},
       {"volume zero",
        [](AudioSource& s) {
-         s.Play();
+         s.play();
          s.setVolume(0);
        }},
       {"paused",
        [](AudioSource& s) {
-         s.Play();
-         s.Pause();
+         s.play();
+         s.pause();
        }},
       {"stopped", [](AudioSource&) {}},
       {"disabled",
        [](AudioSource& s) {
-         s.Play();
+         s.play();
          s.setEnabled(false);
        }},
   };
@@ -87,7 +87,7 @@ TEST_F(MixTest, OnlyAudibleSourcesAreHeard) {
 
 TEST_F(MixTest, MutedSourceComesBackWhereItHasGotTo) {
   AudioSource& s = source(&sineClip(0.5f, 1.0f));
-  s.Play();
+  s.play();
   s.setMute(true);
   seconds(0.1f, 5);
   s.setMute(false);
@@ -100,9 +100,9 @@ TEST_F(MixTest, MutedSourceComesBackWhereItHasGotTo) {
 }
 
 TEST_F(MixTest, SourcesAddAndMonoFeedsBothChannels) {
-  source(&sineClip(0.25f, 2.0f)).Play();
-  source(&sineClip(0.25f, 2.0f)).Play();
-  source(&silentClip(2.0f)).Play();  // a clip without samples is silence
+  source(&sineClip(0.25f, 2.0f)).play();
+  source(&sineClip(0.25f, 2.0f)).play();
+  source(&silentClip(2.0f)).play();  // a clip without samples is silence
   ASSERT_TRUE(mixer->startRecording(kRate, 2).isOk());
   seconds(0.1f, 2);
   const auto& mix = mixer->recordedSamples();
@@ -114,7 +114,7 @@ TEST_F(MixTest, SourcesAddAndMonoFeedsBothChannels) {
 TEST_F(MixTest, LoopingSourceKeepsSoundingAcrossItsEnd) {
   AudioSource& s = source(&sineClip(0.5f, 0.25f));
   s.setLoop(true);
-  s.Play();
+  s.play();
   const auto& mix = recordHalfSecond();
   // No gap anywhere, not even where a wrap falls inside a frame.
   const std::size_t window = kRate / 100;
@@ -127,7 +127,7 @@ TEST_F(MixTest, LoopingSourceKeepsSoundingAcrossItsEnd) {
 }
 
 TEST_F(MixTest, RecordingIsOptInAndWritesA16BitFile) {
-  source(&sineClip(0.5f, 2.0f)).Play();
+  source(&sineClip(0.5f, 2.0f)).play();
   seconds(0.1f, 3);
   EXPECT_FALSE(mixer->isRecording());
   EXPECT_TRUE(mixer->recordedSamples().empty());

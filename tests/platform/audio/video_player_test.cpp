@@ -26,7 +26,7 @@ class VideoTest : public AudioTest {
 
 TEST_F(VideoTest, EndIsRaisedOnceWhenPlaybackReachesTheEnd) {
   VideoPlayer& p = player(1.0f);
-  p.Play();
+  p.play();
   seconds(0.25f, 3);
   EXPECT_EQ(ends, 0);
   EXPECT_NEAR(p.time(), 0.75f, 1e-4);
@@ -44,8 +44,8 @@ TEST_F(VideoTest, EndIsNotRaisedWhenPlaybackDoesNotReachIt) {
     std::function<void(VideoPlayer&)> interrupt;
   };
   const std::vector<Case> cases = {
-      {"stopped", [](VideoPlayer& p) { p.Stop(); }},
-      {"paused", [](VideoPlayer& p) { p.Pause(); }},
+      {"stopped", [](VideoPlayer& p) { p.stop(); }},
+      {"paused", [](VideoPlayer& p) { p.pause(); }},
       {"disabled", [](VideoPlayer& p) { p.setEnabled(false); }},
       {"object inactive", [](VideoPlayer& p) { p.sceneObject().setActive(false); }},
   };
@@ -53,7 +53,7 @@ TEST_F(VideoTest, EndIsNotRaisedWhenPlaybackDoesNotReachIt) {
     SCOPED_TRACE(c.name);
     ends = 0;
     VideoPlayer& p = player(1.0f);
-    p.Play();
+    p.play();
     seconds(0.25f, 3);
     c.interrupt(p);
     seconds(0.25f, 8);
@@ -64,7 +64,7 @@ TEST_F(VideoTest, EndIsNotRaisedWhenPlaybackDoesNotReachIt) {
 
 TEST_F(VideoTest, HeldPlayerFinishesOnceItRunsAgain) {
   VideoPlayer& p = player(1.0f);
-  p.Play();
+  p.play();
   seconds(0.25f, 3);
   p.setEnabled(false);
   seconds(0.25f, 4);
@@ -73,19 +73,19 @@ TEST_F(VideoTest, HeldPlayerFinishesOnceItRunsAgain) {
   seconds(0.25f);
   EXPECT_EQ(ends, 1);
 
-  p.Play();
+  p.play();
   seconds(0.25f);
-  p.Pause();
-  p.Play();  // resumes
+  p.pause();
+  p.play();  // resumes
   seconds(0.25f);
   EXPECT_NEAR(p.time(), 0.5f, 1e-4);
-  p.Play();  // a playing video goes on
+  p.play();  // a playing video goes on
   EXPECT_NEAR(p.time(), 0.5f, 1e-4);
 }
 
 TEST_F(VideoTest, LoopingPlayerRaisesTheEndAtEachWrap) {
   VideoPlayer& p = player(1.0f, true);
-  p.Play();
+  p.play();
   seconds(0.25f, 10);
   EXPECT_EQ(ends, 2);
   EXPECT_TRUE(p.isPlaying());
@@ -110,7 +110,7 @@ TEST_F(VideoTest, OwnedSubscriptionEndsWithItsOwner) {
   int heard = 0;
   p.endReached.subscribe(listener, "EndReached", [&heard](VideoPlayer&) { ++heard; });
   lesson->destroy(listener);
-  p.Play();
+  p.play();
   seconds(0.25f, 3);
   EXPECT_EQ(heard, 0);
   EXPECT_EQ(ends, 1);

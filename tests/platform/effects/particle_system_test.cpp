@@ -42,35 +42,35 @@ TEST_F(ParticleTest, PlayStopAndClearReachChildSystems) {
     std::vector<bool> playing;
   };
   const std::vector<Case> cases = {
-      {"play on the root plays all", [](ParticleTest& t) { t.root->Play(); }, {true, true, true}},
+      {"play on the root plays all", [](ParticleTest& t) { t.root->play(); }, {true, true, true}},
       {"play without children plays one",
-       [](ParticleTest& t) { t.root->Play(false); },
+       [](ParticleTest& t) { t.root->play(false); },
        {true, false, false}},
       {"play on a child reaches down only",
-       [](ParticleTest& t) { t.child->Play(); },
+       [](ParticleTest& t) { t.child->play(); },
        {false, true, true}},
       {"stop on the root stops all",
        [](ParticleTest& t) {
-         t.root->Play();
-         t.root->Stop();
+         t.root->play();
+         t.root->stop();
        },
        {false, false, false}},
       {"stop without children stops one",
        [](ParticleTest& t) {
-         t.root->Play();
-         t.root->Stop(false);
+         t.root->play();
+         t.root->stop(false);
        },
        {false, true, true}},
       {"inactive children are reached too",
        [](ParticleTest& t) {
          t.child->sceneObject().setActive(false);
-         t.root->Play();
+         t.root->play();
        },
        {true, true, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    root->Stop();
+    root->stop();
     child->sceneObject().setActive(true);
     c.act(*this);
     EXPECT_EQ(playing(), c.playing);
@@ -78,23 +78,23 @@ TEST_F(ParticleTest, PlayStopAndClearReachChildSystems) {
 }
 
 TEST_F(ParticleTest, EmitsWhilePlayingAndClearEmptiesTheTree) {
-  root->Play();
+  root->play();
   for (int i = 0; i < 5; ++i) engine.step(0.25f);  // 1.25 s at 10 per second
   EXPECT_EQ(root->particleCount(), 12u);
   EXPECT_EQ(grandchild->particleCount(), 12u);
-  root->Stop();
+  root->stop();
   engine.step(1.0f);
   EXPECT_EQ(root->particleCount(), 12u);  // stopping keeps what was emitted
-  child->Clear(false);
+  child->clear(false);
   EXPECT_EQ(child->particleCount(), 0u);
   EXPECT_EQ(grandchild->particleCount(), 12u);
-  root->Clear();
+  root->clear();
   EXPECT_EQ(root->particleCount(), 0u);
   EXPECT_EQ(grandchild->particleCount(), 0u);
 }
 
 TEST_F(ParticleTest, InactiveSystemEmitsNothing) {
-  root->Play();
+  root->play();
   child->sceneObject().setActive(false);
   engine.step(1.0f);
   EXPECT_EQ(root->particleCount(), 10u);

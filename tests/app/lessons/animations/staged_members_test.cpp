@@ -256,9 +256,9 @@ TEST_F(MembersTest, CycleHidesTheRainWhileRunningAndReplaysWhatWasActive) {
   cycle.Rain = platform::Ref<platform::SceneObject>(&rain);
   frames(1);
   off.setActive(true);  // too late: the component took its list when it started
-  drops.Stop();
-  cloudDrops.Stop();
-  offDrops.Stop();
+  drops.stop();
+  cloudDrops.stop();
+  offDrops.stop();
   cycle.Alert("Started");
   EXPECT_FALSE(rain.activeSelf());
   EXPECT_TRUE(code<bool>(cycle, "started"));
@@ -328,7 +328,7 @@ TEST_F(WaterDamTest, WithoutANarrationClipNothingIsScheduledAndTheRestHappens) {
 
 TEST_F(WaterDamTest, BoundOperationsEndCloseAndSilence) {
   voice->setClip(platform::Ref<platform::AudioClip>(&narration));
-  voice->Play();
+  voice->play();
   dam->Alert("Started");
   call(*dam, "Close");
   EXPECT_EQ(water->clip().get(), &closing);
@@ -343,7 +343,7 @@ TEST_F(WaterDamTest, BoundOperationsEndCloseAndSilence) {
 
 TEST_F(WaterDamTest, TheClosingClipsEventsCallThePlainOperations) {
   voice->setClip(platform::Ref<platform::AudioClip>(&narration));
-  voice->Play();
+  voice->play();
   platform::AnimationClip closingRun;
   closingRun.length = 1.0f;
   closingRun.events = {{0.0f, "Alert", "Started"},

@@ -53,7 +53,7 @@ class VolcanoTest : public SliderMembersTest {
     v.smoke = platform::Ref<platform::ParticleSystem>(smoke);
     v.Volcano = platform::Ref<platform::Animator>(volcano);
     v.VolcanoSound = platform::Ref<platform::AudioSource>(sound);
-    smoke->Play();
+    smoke->play();
     frames(1);
   }
 

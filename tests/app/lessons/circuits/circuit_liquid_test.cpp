@@ -89,8 +89,8 @@ TEST_F(LiquidCircuitTest, OnlyTheExactNonConductingNameLeavesTheLampDark) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     capture.clear();
-    correct->Stop();
-    wrong->Stop();
+    correct->stop();
+    wrong->stop();
     platform::SceneObject& o = container(c.name);
     o.setTag(c.tag);
     moveTo(o, platform::kVec3Zero);

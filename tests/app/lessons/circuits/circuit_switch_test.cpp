@@ -118,7 +118,7 @@ TEST_F(ElectricflowTest, OpeningStopsEverythingAndShowsTheHint) {
   call(*flow, "SwitchLight");
   until(0.0f, 7.0f);
   ASSERT_TRUE(glows(lamp));
-  click->Stop();
+  click->stop();
   call(*flow, "SwitchLight");
   EXPECT_FALSE(flow->isOn);
   EXPECT_FALSE(switchBtn->getBool("Switch"));
@@ -235,7 +235,7 @@ TEST_F(LightControllerTest, OnAndOffSwitchTheLampsAndSounds) {
   EXPECT_TRUE(toggle->isPlaying());
   EXPECT_TRUE(closeCircuit->isPlaying());
   EXPECT_TRUE(circuit->CanShow);
-  toggle->Stop();
+  toggle->stop();
   circuit->CanShow = false;
   light("Off");
   EXPECT_FALSE(glows(lamp1));
