@@ -25,9 +25,8 @@ constexpr int kMatrices = 100000;
 class SerialJobRender : public app::JobRender {
  public:
   void update() override {
-    platform::Engine* engine = platform::Engine::of(*this);
-    if (engine == nullptr || !output.isCreated()) return;
-    const RenderJob job{engine->clock().time(), output.span(), scale};
+    if (!output.isCreated()) return;
+    const RenderJob job{engine().clock().time(), output.span(), scale};
     for (std::size_t i = 0; i < output.size(); ++i) job.Execute(i);
   }
 };

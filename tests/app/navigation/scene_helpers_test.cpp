@@ -21,7 +21,7 @@ using platform::ScreenOrientation;
 class OrientationProbe : public platform::Component {
  public:
   void start() override {
-    seen = platform::Engine::of(*this)->application().orientation();
+    seen = engine().application().orientation();
     started = true;
   }
   ScreenOrientation seen = ScreenOrientation::AutoRotation;

@@ -180,7 +180,7 @@ TEST_F(MixTest, OutputRingGetsTheMixOfEveryFrameAdvanced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AudioSource& s = source(&sineClip(0.5f, 2.0f));
-    s.Play();
+    s.play();
     RingOutput out(c.rate, c.channels, 1 << 20);
     mixer->setOutput(&out);
     ASSERT_TRUE(mixer->startRecording(c.rate, c.channels).isOk());
@@ -213,7 +213,7 @@ TEST_F(MixTest, SilenceIsWrittenToo) {
 }
 
 TEST_F(MixTest, AFullRingTakesWholeFramesAndTheRestIsDropped) {
-  source(&sineClip(0.5f, 2.0f)).Play();
+  source(&sineClip(0.5f, 2.0f)).play();
   RingOutput out(8000, 2, 1001);  // room for 500 frames and one odd sample
   mixer->setOutput(&out);
   seconds(0.1f);  // 800 frames

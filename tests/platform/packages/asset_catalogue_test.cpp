@@ -38,7 +38,7 @@ class Spawner : public Component {
 
   void start() override { startRoutine(spawn()); }
   Routine spawn() {
-    AssetCatalogue* catalogue = Engine::of(*this)->service<AssetCatalogue>();
+    AssetCatalogue* catalogue = service<AssetCatalogue>();
     InstantiateOperationPtr op = catalogue->instantiateAsync(explosion, kVec3Zero, quatIdentity());
     size = catalogue->getDownloadSize(explosion);
     journal->push_back("requested");

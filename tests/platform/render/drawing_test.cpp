@@ -28,7 +28,7 @@ class LineFan final : public Component {
  public:
   LineFan(Ref<Material> material, int lines) : material_(std::move(material)), lines_(lines) {}
   void onPostRender(Camera&) override {
-    ImmediateLines& gl = Engine::of(*this)->service<Graphics>()->lines();
+    ImmediateLines& gl = service<Graphics>()->lines();
     gl.setPass(material_, 0);
     gl.pushMatrix();
     gl.multMatrix(transform().localToWorldMatrix());
@@ -299,7 +299,7 @@ TEST_F(DrawingTest, CurrentCameraIsSetOnlyWhileItDraws) {
   Camera* seen = nullptr;
   struct Watch final : Component {
     Camera** out = nullptr;
-    void onPostRender(Camera&) override { *out = Camera::current(*Engine::of(*this)); }
+    void onPostRender(Camera&) override { *out = Camera::current(engine()); }
   };
   scene().createObject("watch").addComponent<Watch>().out = &seen;
   engine.step();

@@ -17,7 +17,7 @@ class Runner : public Component {
     co_await NextFrame{};
     note("named step 2");
   }
-  void Ping() { note("ping at frame " + std::to_string(Engine::of(*this)->clock().frameCount())); }
+  void Ping() { note("ping at frame " + std::to_string(engine().clock().frameCount())); }
 
   static void describe(TypeBuilder<Runner>& t) {
     t.name("Runner");

@@ -128,8 +128,7 @@ TEST_F(TweenTest, CallbacksTooLargeToKeepInlineFitOnceWrapped) {
 class Pulse : public Component {
  public:
   void start() override {
-    Engine::of(*this)
-        ->service<TweenLibrary>()
+    service<TweenLibrary>()
         ->scale(sceneObject(), Vec3(0.4f, 0.4f, 0.0f), 0.5f)
         .ease(Ease::InOutCubic)
         .pingPong();
