@@ -17,11 +17,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/scenes/CodeSceneSource.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
-
-using Journal = std::vector<std::string>;
 
 class Listener : public Component {
  public:
@@ -44,28 +42,15 @@ class Listener : public Component {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
  protected:
-  static EngineConfig configFor(CodeSceneSource& source) {
-    source.add("lesson", {});
-    EngineConfig config;
-    config.sceneSource = &source;
-    config.buildList = {"lesson"};
-    return config;
-  }
-
-  Journal journal;  // first: listeners may write to it while the engine shuts down
-  CodeSceneSource source;
-  Engine engine{configFor(source)};
   PhysicsWorld* world = nullptr;
   Scene* scene = nullptr;
 
   PhysicsTest() {
     installPhysics(engine);
     world = engine.service<PhysicsWorld>();
-    engine.scenes().loadScene(0);
-    engine.step();
-    scene = engine.scenes().activeScene();
+    scene = &open("lesson");
   }
 
   SceneObject& object(const std::string& name, Vec3 position = kVec3Zero) {

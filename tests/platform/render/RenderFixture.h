@@ -16,28 +16,15 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/scenes/CodeSceneSource.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineTest {
  protected:
-  static EngineConfig configFor(CodeSceneSource& source) {
-    source.add("world", {});
-    EngineConfig config;
-    config.sceneSource = &source;
-    config.buildList = {"world"};
-    return config;
-  }
-
-  CodeSceneSource source;
-  Engine engine{configFor(source)};
-  LogCapture capture{engine.log()};
-
   RenderTest() {
     installRendering(engine);
-    engine.scenes().loadScene(0);
-    engine.step();
+    open("lesson");
   }
 
   Scene& scene() { return *engine.scenes().activeScene(); }

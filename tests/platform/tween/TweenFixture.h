@@ -12,10 +12,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/scenes/CodeSceneSource.h"
 #include "platform/tween/InstallTweening.h"
 #include "platform/tween/Transitions.h"
 #include "platform/tween/TweenLibrary.h"
+#include "tests/support/EngineFixture.h"
 
 namespace platform::test {
 
@@ -28,35 +28,20 @@ class Picture : public Component, public Fadable {
   void setAlpha(float a) override { value = a; }
 };
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public EngineTest {
  protected:
-  static EngineConfig configFor(CodeSceneSource& source) {
-    source.add("lesson", {});
-    EngineConfig config;
-    config.sceneSource = &source;
-    config.buildList = {"lesson"};
-    return config;
-  }
-
-  CodeSceneSource source;
-  Engine engine{configFor(source)};
   TweenLibrary* tweensPtr = nullptr;
 
   TweenTest() {
     installTweening(engine);
     tweensPtr = engine.service<TweenLibrary>();
-    engine.scenes().loadScene(0);
-    engine.step();
+    open("lesson");
   }
 
   TweenLibrary& tweens() { return *tweensPtr; }
   Transitions& transitions() { return *engine.service<Transitions>(); }
   Scene& scene() { return *engine.scenes().activeScene(); }
   SceneObject& object(const std::string& name = "thing") { return scene().createObject(name); }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.step();
-  }
 };
 
 inline void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
