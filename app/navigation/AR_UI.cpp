@@ -1,5 +1,7 @@
 #include "app/navigation/AR_UI.h"
 
+#include "app/navigation/BuildIndices.h"
+
 #include "platform/core/Scene.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/runtime/Engine.h"
@@ -20,7 +22,7 @@ void AR_UI::start() {
 void AR_UI::HomeBtn() {
   platform::SceneManager& scenes = engine().scenes();
   const platform::Scene* active = scenes.activeScene();
-  if (active == nullptr || active->buildIndex() == 0) return;
+  if (active == nullptr || active->buildIndex() == kIntroBuildIndex) return;
   if (scenes.openScenes().size() == 1) {
     // A level loaded in single mode has replaced the hub, so there is nothing to unload
     // down to: going home brings the hub back in its place. Already on the hub, Home stays.

@@ -20,7 +20,6 @@ namespace app {
 class AR_UI : public platform::Component {
  public:
   static constexpr const char* kIntroSetting = "DONT_PLAY_INTRO";
-  static constexpr int kHubBuildIndex = 1;
 
   static void describe(platform::TypeBuilder<AR_UI>& t);
 

@@ -1,14 +1,11 @@
 #include "app/navigation/JSONResponse.h"
 
+#include "app/navigation/BuildIndices.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
 
 namespace app {
-
-namespace {
-constexpr int kHubBuildIndex = 1;
-}
 
 void JSONResponse::describe(platform::TypeBuilder<JSONResponse>& t) {
   t.name("JSONResponse");

@@ -24,7 +24,7 @@ constexpr float kSlideStep = 0.1f;
 constexpr float kRetourStep = 0.05f;
 constexpr float kSlideInX = 347.1f;
 constexpr float kStartPointX = 540.0f;
-constexpr Vec2 kEntryScale{0.9182875f, 1.0f};
+constexpr Vec2 kLegacyEntryScale{0.9182875f, 1.0f};
 constexpr float kPulseScale = 1.3f;
 constexpr float kPulseSeconds = 0.5f;
 constexpr int kMenuFrameRate = 60;
@@ -178,7 +178,7 @@ Routine MenuManager::TransitionLean() {
     if (retourBtn) transitions->localScaleXY(*retourBtn, Vec2{1.0f}, 0.3f, TransitionEase::Back);
     for (const auto& entry : TopicList) {
       if (!entry) continue;
-      transitions->localScaleXY(*entry, kEntryScale, delay, TransitionEase::Smooth);
+      transitions->localScaleXY(*entry, kLegacyEntryScale, delay, TransitionEase::Smooth);
       delay += kSlideStep;
     }
   }

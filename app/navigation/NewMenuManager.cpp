@@ -217,10 +217,6 @@ platform::Routine NewMenuManager::LoadScene(SceneField scene) {
   platform::AsyncOperationPtr load = engine().scenes().loadSceneAsync(
       std::string_view(scene.m_SceneName), platform::LoadSceneMode::Additive);
   load->setAllowSceneActivation(false);
-  auto progressImage = [this]() -> platform::Image* {
-    if (!LoadingText || LoadingText->childCount() < 2) return nullptr;
-    return LoadingText->child(1).getComponent<platform::Image>();
-  };
   // A load the engine refused never progresses: the panel stays up, nothing more to watch.
   while (!load->failed()) {
     const float p = load->progress();
@@ -233,6 +229,11 @@ platform::Routine NewMenuManager::LoadScene(SceneField scene) {
     load->setAllowSceneActivation(true);
     co_return;
   }
+}
+
+platform::Image* NewMenuManager::progressImage() const {
+  if (!LoadingText || LoadingText->childCount() < 2) return nullptr;
+  return LoadingText->child(1).getComponent<platform::Image>();
 }
 
 void NewMenuManager::SceneHdri(const platform::SceneHandle& scene, platform::LoadSceneMode) {

@@ -86,6 +86,8 @@ class NewMenuManager : public platform::Component {
   void removeEntries();
   void addEntry(const Topic& topic);
   void setLayoutEnabled(bool enabled);
+  // The loading panel's progress image (its second child's), or null.
+  platform::Image* progressImage() const;
 };
 
 }  // namespace app

@@ -1,13 +1,10 @@
 #include "app/navigation/VideoIntro.h"
 
+#include "app/navigation/BuildIndices.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/runtime/Engine.h"
 
 namespace app {
-
-namespace {
-constexpr int kHubBuildIndex = 1;
-}
 
 void VideoIntro::describe(platform::TypeBuilder<VideoIntro>& t) {
   t.name("VideoIntro");

@@ -213,11 +213,11 @@ std::shared_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
   return asset;
 }
 
-bool AssetDatabase::readValue(const nlohmann::json& json, const TypeDesc& desc,
+bool AssetDatabase::readValue(const nlohmann::json& value, const TypeDesc& desc,
                               const std::string& path, DataFaults& faults, Value& out) {
   AssetReferences references(*this);
   JsonValueReader reader(registry_, references, faults);
-  return reader.read(json, desc, path, out);
+  return reader.read(value, desc, path, out);
 }
 
 std::size_t AssetDatabase::releaseUnreferenced() {

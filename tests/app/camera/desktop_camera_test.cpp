@@ -9,10 +9,10 @@
 namespace app::test {
 namespace {
 
-const Quat kPose = angleAxis(40.0f, kVec3Up) * angleAxis(20.0f, kVec3Right);
-const Vec3 kRight = rotate(kPose, kVec3Right);
-const Vec3 kUp = rotate(kPose, kVec3Up);
-const Vec3 kForward = rotate(kPose, kVec3Forward);
+const Quat kTurnedPose = angleAxis(40.0f, kVec3Up) * angleAxis(20.0f, kVec3Right);
+const Vec3 kTurnedRight = rotate(kTurnedPose, kVec3Right);
+const Vec3 kTurnedUp = rotate(kTurnedPose, kVec3Up);
+const Vec3 kTurnedForward = rotate(kTurnedPose, kVec3Forward);
 
 class DesktopCameraTest : public ::testing::Test {
  protected:
@@ -24,7 +24,7 @@ class DesktopCameraTest : public ::testing::Test {
     strategy.Camera.LookSpeed = 2.0f;
   }
   TransformStep step(float frameTime = 0.5f) {
-    return strategy.CalculateNextTransform(bench.input, frameTime, kRight, kUp, kForward);
+    return strategy.CalculateNextTransform(bench.input, frameTime, kTurnedRight, kTurnedUp, kTurnedForward);
   }
 };
 
@@ -46,14 +46,14 @@ TEST_F(DesktopCameraTest, HeldKeysReplaceEachOtherAndTheLastOfTheOrderWins) {
   };
   const std::vector<Case> cases{
       {"nothing", {}, kVec3Zero},
-      {"W", {Key::W}, kForward},
-      {"S", {Key::S}, -kForward},
-      {"A", {Key::A}, -kRight},
-      {"D", {Key::D}, kRight},
+      {"W", {Key::W}, kTurnedForward},
+      {"S", {Key::S}, -kTurnedForward},
+      {"A", {Key::A}, -kTurnedRight},
+      {"D", {Key::D}, kTurnedRight},
       {"E: world up, not the rig's", {Key::E}, kVec3Up},
       {"Q", {Key::Q}, kVec3Down},
-      {"W and S: backward", {Key::W, Key::S}, -kForward},
-      {"W and D: right only", {Key::W, Key::D}, kRight},
+      {"W and S: backward", {Key::W, Key::S}, -kTurnedForward},
+      {"W and D: right only", {Key::W, Key::D}, kTurnedRight},
       {"E and Q: down only", {Key::Q, Key::E}, kVec3Down},
       {"A and E", {Key::E, Key::A}, kVec3Up},
       {"all six", {Key::W, Key::S, Key::A, Key::D, Key::E, Key::Q}, kVec3Down},
@@ -63,7 +63,7 @@ TEST_F(DesktopCameraTest, HeldKeysReplaceEachOtherAndTheLastOfTheOrderWins) {
     InputBench b;
     for (Key k : c.held) b.device().pressKey(k);
     b.frame();
-    const TransformStep got = strategy.CalculateNextTransform(b.input, 0.5f, kRight, kUp, kForward);
+    const TransformStep got = strategy.CalculateNextTransform(b.input, 0.5f, kTurnedRight, kTurnedUp, kTurnedForward);
     expectNear(got.translation, c.direction * 3.0f * 0.5f);
     expectSameRotation(got.rotation, quatIdentity());
   }
@@ -75,7 +75,7 @@ TEST_F(DesktopCameraTest, RightButtonLooksWithTheMouseAxes) {
   bench.device().moveMouse(Vec2(30.0f, -20.0f));
   bench.frame();
   // Axes (3, -2) at 0.1 per pixel, times LookSpeed 2.
-  expectSameRotation(step().rotation, angleAxis(6.0f, kVec3Up) * angleAxis(4.0f, kRight));
+  expectSameRotation(step().rotation, angleAxis(6.0f, kVec3Up) * angleAxis(4.0f, kTurnedRight));
   expectNear(step().translation, kVec3Zero);
 }
 
@@ -97,7 +97,7 @@ TEST_F(DesktopCameraTest, LookingNeedsTheRightButtonAndSomeMovement) {
     b.frame();
     b.device().moveMouse(c.moveTo);
     b.frame();
-    const TransformStep got = strategy.CalculateNextTransform(b.input, 0.5f, kRight, kUp, kForward);
+    const TransformStep got = strategy.CalculateNextTransform(b.input, 0.5f, kTurnedRight, kTurnedUp, kTurnedForward);
     expectSameRotation(got.rotation, quatIdentity());
   }
 }
@@ -110,7 +110,7 @@ TEST_F(DesktopCameraTest, LookAndMoveTogether) {
   bench.frame();
   const TransformStep got = step(0.25f);
   expectSameRotation(got.rotation, angleAxis(2.0f, kVec3Up));
-  expectNear(got.translation, kRight * 3.0f * 0.25f);
+  expectNear(got.translation, kTurnedRight * 3.0f * 0.25f);
 }
 
 }  // namespace

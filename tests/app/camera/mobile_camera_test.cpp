@@ -11,10 +11,10 @@ namespace {
 
 // A rig pitched 30 degrees down: its up is not the world's, so the tests can tell the two
 // apart.
-const Quat kPose = angleAxis(30.0f, kVec3Right);
-const Vec3 kRight = rotate(kPose, kVec3Right);
-const Vec3 kUp = rotate(kPose, kVec3Up);
-const Vec3 kForward = rotate(kPose, kVec3Forward);
+const Quat kPitchedPose = angleAxis(30.0f, kVec3Right);
+const Vec3 kPitchedRight = rotate(kPitchedPose, kVec3Right);
+const Vec3 kPitchedUp = rotate(kPitchedPose, kVec3Up);
+const Vec3 kPitchedForward = rotate(kPitchedPose, kVec3Forward);
 
 class MobileCameraTest : public ::testing::Test {
  protected:
@@ -22,7 +22,7 @@ class MobileCameraTest : public ::testing::Test {
   MobileCamera strategy;
 
   TransformStep step() {
-    return strategy.CalculateNextTransform(bench.input, kFrame, kRight, kUp, kForward);
+    return strategy.CalculateNextTransform(bench.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
   }
   // Puts finger `id` down in one frame, taps it first when `doubleTap` is asked.
   void holdDown(int id, Vec2 at, bool doubleTap = false) {
@@ -72,7 +72,7 @@ TEST_F(MobileCameraTest, OneFingerTurnsAboutWorldUpAndTheRigsRight) {
 
   const TransformStep s = step();
   // d = (20, -10) * 0.5: yaw 10 about the world up, then pitch +5 about the rig's right.
-  expectSameRotation(s.rotation, angleAxis(10.0f, kVec3Up) * angleAxis(5.0f, kRight));
+  expectSameRotation(s.rotation, angleAxis(10.0f, kVec3Up) * angleAxis(5.0f, kPitchedRight));
   expectNear(s.translation, kVec3Zero);
   EXPECT_FALSE(strategy.Moving);
 }
@@ -82,13 +82,13 @@ TEST_F(MobileCameraTest, DoubleTapHeldMovesForwardUntilEveryFingerLeaves) {
   holdDown(0, Vec2(100.0f, 100.0f), /*doubleTap=*/true);
   ASSERT_EQ(bench.input.touch(0).tapCount, 2);
 
-  expectNear(step().translation, kForward * 6.0f * kFrame);
+  expectNear(step().translation, kPitchedForward * 6.0f * kFrame);
   EXPECT_TRUE(strategy.Moving);
 
   // Still on with the finger held (tap count no longer asked), with a second finger joining
   // and leaving again.
   bench.frame();
-  expectNear(step().translation, kForward * 6.0f * kFrame);
+  expectNear(step().translation, kPitchedForward * 6.0f * kFrame);
   bench.device().pressTouch(1, Vec2(300.0f, 300.0f));
   bench.frame();
   step();
@@ -98,7 +98,7 @@ TEST_F(MobileCameraTest, DoubleTapHeldMovesForwardUntilEveryFingerLeaves) {
   step();
   bench.frame();
   ASSERT_EQ(bench.input.touchCount(), 1);
-  expectNear(step().translation, kForward * 6.0f * kFrame);
+  expectNear(step().translation, kPitchedForward * 6.0f * kFrame);
 
   bench.device().releaseTouch(0);
   bench.frame();
@@ -127,7 +127,7 @@ TEST_F(MobileCameraTest, ASingleTapOrATripleTapDoesNotMove) {
   triple.device().pressTouch(0, Vec2(100.0f, 100.0f));
   triple.frame();
   ASSERT_EQ(triple.input.touch(0).tapCount, 3);
-  other.CalculateNextTransform(triple.input, kFrame, kRight, kUp, kForward);
+  other.CalculateNextTransform(triple.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
   EXPECT_FALSE(other.Moving);
 }
 
@@ -168,8 +168,8 @@ TEST_F(MobileCameraTest, TwoFingersPanByTheCommonMovementAndZoomByTheChangeOfDis
     b2.device().moveTouch(1, c.start1 + c.m1);
     b2.frame();
 
-    const TransformStep got = s.CalculateNextTransform(b2.input, kFrame, kRight, kUp, kForward);
-    const Vec3 expected = (kRight * c.pan.x + kUp * c.pan.y) * 2.0f - kForward * c.closer * 3.0f;
+    const TransformStep got = s.CalculateNextTransform(b2.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
+    const Vec3 expected = (kPitchedRight * c.pan.x + kPitchedUp * c.pan.y) * 2.0f - kPitchedForward * c.closer * 3.0f;
     expectNear(got.translation, expected, 1e-3f);
     expectSameRotation(got.rotation, quatIdentity());
     EXPECT_TRUE(s.Moving);
@@ -184,11 +184,11 @@ TEST_F(MobileCameraTest, PanAndZoomIgnoreTheFrameTime) {
   bench.device().moveTouch(1, Vec2(200.0f, 104.0f));
   bench.frame();
   const TransformStep slow =
-      strategy.CalculateNextTransform(bench.input, 1.0f, kRight, kUp, kForward);
+      strategy.CalculateNextTransform(bench.input, 1.0f, kPitchedRight, kPitchedUp, kPitchedForward);
   const TransformStep fast =
-      strategy.CalculateNextTransform(bench.input, 0.001f, kRight, kUp, kForward);
-  expectNear(slow.translation, kUp * 4.0f);
-  expectNear(fast.translation, kUp * 4.0f);
+      strategy.CalculateNextTransform(bench.input, 0.001f, kPitchedRight, kPitchedUp, kPitchedForward);
+  expectNear(slow.translation, kPitchedUp * 4.0f);
+  expectNear(fast.translation, kPitchedUp * 4.0f);
 }
 
 TEST_F(MobileCameraTest, NoFingersOrThreeAndMoreClearTheMoveAndStandStill) {
@@ -203,7 +203,7 @@ TEST_F(MobileCameraTest, NoFingersOrThreeAndMoreClearTheMoveAndStandStill) {
     b.frame();
     for (int i = 0; i < fingers; ++i) b.device().moveTouch(i, Vec2(80.0f * float(i) + 9.0f, 30.0f));
     b.frame();
-    const TransformStep got = s.CalculateNextTransform(b.input, kFrame, kRight, kUp, kForward);
+    const TransformStep got = s.CalculateNextTransform(b.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
     EXPECT_FALSE(s.Moving);
     expectNear(got.translation, kVec3Zero);
     expectSameRotation(got.rotation, quatIdentity());

@@ -12,7 +12,7 @@ namespace app::test {
 namespace {
 
 // A quarter-second frame keeps every advance exact: speed 40 adds 10, speed 20 adds 5.
-constexpr float kFrame = 0.25f;
+constexpr float kQuarterSecond = 0.25f;
 
 struct Bar {
   float start = 0.0f;
@@ -87,7 +87,7 @@ TEST_F(ProgressBarTest, FrameRules) {
     ProgressBar& p = bar(c.bar);
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       SCOPED_TRACE("frame " + std::to_string(i + 1));
-      engine.step(kFrame);
+      engine.step(kQuarterSecond);
       EXPECT_FLOAT_EQ(p.currentPercent, c.frames[i]);
     }
     p.isOn = false;
@@ -98,7 +98,7 @@ TEST_F(ProgressBarTest, FrameRules) {
 
 TEST_F(ProgressBarTest, ShowsTheTruncatedPercentAndFills) {
   ProgressBar& p = bar({.start = 57.9f, .isOn = false});
-  engine.step(kFrame);
+  engine.step(kQuarterSecond);
   EXPECT_EQ(text->text, "57%");
   EXPECT_FLOAT_EQ(image->fillAmount(), 0.579f);
   EXPECT_FLOAT_EQ(p.currentPercent, 57.9f);
@@ -106,7 +106,7 @@ TEST_F(ProgressBarTest, ShowsTheTruncatedPercentAndFills) {
 
 TEST_F(ProgressBarTest, PastHundredShowsHundredWithAFullBar) {
   bar({.start = 95.4f, .speed = 20});
-  engine.step(kFrame);
+  engine.step(kQuarterSecond);
   EXPECT_EQ(text->text, "100%");
   EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
 }
@@ -130,7 +130,7 @@ TEST_F(ProgressBarTest, WithoutImageOrTextTheValueStillAdvances) {
   ProgressBar& p = object("Bar").addComponent<ProgressBar>();
   p.isOn = true;
   p.speed = 40;
-  engine.step(kFrame);
+  engine.step(kQuarterSecond);
   EXPECT_FLOAT_EQ(p.currentPercent, 10.0f);
 }
 

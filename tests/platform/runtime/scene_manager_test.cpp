@@ -134,9 +134,9 @@ TEST_F(SceneManagerTest, LoadsActivateInTheOrderAskedFor) {
 }
 
 TEST_F(SceneManagerTest, HandlersRunInSubscriptionOrderAndCanUnsubscribeThemselves) {
-  struct Listener : Component {};
+  struct Owner : Component {};
   Scene& hub = open("hub");
-  Listener& owner = hub.createObject("owner").addComponent<Listener>();
+  Owner& owner = hub.createObject("owner").addComponent<Owner>();
   int calls = 0;
   scenes.sceneUnloaded.subscribe(owner, "OnSceneUnloaded", [&](SceneHandle) {
     ++calls;

@@ -19,7 +19,7 @@ namespace {
 
 using platform::Vec3;
 
-constexpr float kFrame = 0.25f;
+constexpr float kQuarterSecond = 0.25f;
 
 // The orbit: a looping 4 s clip whose events name the months a second apart.
 class SkySeasonsTest : public SkyTest {
@@ -68,8 +68,8 @@ class SkySeasonsTest : public SkyTest {
   float travel(float seconds) {
     float t = 0.0f;
     while (!seasons->started && t < seconds) {
-      engine.step(kFrame);
-      t += kFrame;
+      engine.step(kQuarterSecond);
+      t += kQuarterSecond;
     }
     return t;
   }
@@ -140,7 +140,7 @@ TEST_F(SkySeasonsTest, ReactionTable) {
 TEST_F(SkySeasonsTest, TripToJuneIgnoresSeptemberAndStopsAtJune) {
   press(saison::kJune);
   EXPECT_TRUE(spinning(0));
-  engine.step(kFrame);
+  engine.step(kQuarterSecond);
   press(saison::kSeptember);  // under way: ignored
   EXPECT_EQ(seasons->PauseHere, saison::kJune);
   EXPECT_FALSE(spinning(1));
@@ -148,7 +148,7 @@ TEST_F(SkySeasonsTest, TripToJuneIgnoresSeptemberAndStopsAtJune) {
   // "mars" passes at 0.5 s without stopping; "juin" at 1.5 s ends the trip.
   const float took = travel(3.0f);
   EXPECT_TRUE(seasons->started);
-  EXPECT_NEAR(took, 1.5f, kFrame);
+  EXPECT_NEAR(took, 1.5f, kQuarterSecond);
   EXPECT_FLOAT_EQ(animator->speed(), 0.0f);
   EXPECT_FALSE(animator->getBool("Start"));
   EXPECT_FALSE(spinning(0));
@@ -163,7 +163,7 @@ TEST_F(SkySeasonsTest, TripToJuneIgnoresSeptemberAndStopsAtJune) {
   // The next trip carries on from June to December.
   press(saison::kDecember);
   EXPECT_TRUE(spinning(2));
-  EXPECT_NEAR(travel(4.0f), 2.0f, kFrame);
+  EXPECT_NEAR(travel(4.0f), 2.0f, kQuarterSecond);
   EXPECT_TRUE(seasons->started);
   EXPECT_EQ(seasons->num, 2);
 }
@@ -217,7 +217,7 @@ TEST_F(SkySeasonsTest, QuatreSaisonsStopsAndResumesWithAQuarterTurn) {
   engine.step(0.625f);
   EXPECT_NEAR(resume.transform().localEulerAngles().z, 45.0f, 0.5f);
   engine.step(1.25f);
-  engine.step(kFrame);  // once: it stays at the quarter turn
+  engine.step(kQuarterSecond);  // once: it stays at the quarter turn
   EXPECT_NEAR(resume.transform().localEulerAngles().z, 90.0f, 0.5f);
   EXPECT_FALSE(tweens().isTweening(resume));
 }
