@@ -13,7 +13,7 @@
 // is not to be used (its caller throws it away whole).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/data/DataFaults.h"
 

@@ -1,5 +1,7 @@
 #include "platform/tour/Tour.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -29,7 +31,7 @@ bool Tour::parse(const nlohmann::json& document, const std::string& fallbackName
     }
     TourStep step;
     step.index = i;
-    step.body = s;
+    step.body = std::make_shared<const nlohmann::json>(s);
     if (s.contains("at")) {
       if (!s["at"].is_number() || s["at"].get<double>() < 0) {
         faults.add(jsonPath(at, "at"), "expects a time in seconds, not " + describeJson(s["at"]));

@@ -18,7 +18,8 @@
 // path from a root of any open scene, optionally prefixed with the scene ("hub:Canvas/Play").
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ struct TourStep {
   std::size_t index = 0;     // position in the file, for messages
   std::optional<double> at;  // seconds of game time
   std::optional<std::uint64_t> frame;
-  nlohmann::json body;  // the step as written
+  // The step as written; shared by copies and never changed, so the heavy JSON header
+  // stays out of everything that includes tours.
+  std::shared_ptr<const nlohmann::json> body;
   bool isExpectation = false;
 };
 

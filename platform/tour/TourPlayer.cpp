@@ -1,5 +1,7 @@
 #include "platform/tour/TourPlayer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <sstream>
 
@@ -199,20 +201,20 @@ bool TourPlayer::perform(std::size_t index) {
   ++doneCount_;
   if (narrator_) {
     std::string line = describe(step) + ": " +
-                       (step.isExpectation ? "expect " + step.body["expect"].dump()
-                                           : step.body["do"].get<std::string>());
-    if (!step.isExpectation && step.body.contains("target"))
-      line += " " + step.body["target"].dump();
+                       (step.isExpectation ? "expect " + (*step.body)["expect"].dump()
+                                           : (*step.body)["do"].get<std::string>());
+    if (!step.isExpectation && step.body->contains("target"))
+      line += " " + (*step.body)["target"].dump();
     narrator_(line);
   }
   Status result = Status::ok();
   if (step.isExpectation) {
-    result = check(step.body["expect"]);
+    result = check((*step.body)["expect"]);
   } else {
-    const std::string name = step.body["do"].get<std::string>();
+    const std::string name = (*step.body)["do"].get<std::string>();
     auto it = actions_.find(name);
     result = it == actions_.end() ? Status::fail("there is no input '" + name + "'")
-                                  : it->second(step.body, *this);
+                                  : it->second(*step.body, *this);
   }
   if (!result) {
     failure_ = describe(step) + ": " + result.error();

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "platform/tour/TourPlayer.h"
 
 #include "tests/support/EngineFixture.h"
