@@ -14,6 +14,7 @@
 #include "bench/support/EngineWorld.h"
 #include "platform/core/math/Matrix.h"
 #include "platform/jobs/InstallJobs.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/jobs/NativeBuffer.h"
 
 namespace {

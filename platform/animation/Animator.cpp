@@ -7,6 +7,7 @@
 #include "platform/animation/detail/ControllerLayout.h"
 #include "platform/core/Context.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform {
 

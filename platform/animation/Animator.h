@@ -22,7 +22,7 @@
 #include "platform/animation/detail/ClipBinding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/core/registry/TypeBuilder.h"
+#include "platform/core/registry/RegistryFwd.h"
 
 namespace platform {
 

@@ -1,5 +1,8 @@
 #include "platform/jobs/InstallJobs.h"
 
+#include "platform/jobs/JobSystem.h"
+#include "platform/runtime/Engine.h"
+
 namespace platform {
 
 void installJobs(Engine& engine) {

@@ -4,10 +4,9 @@
 // the system already installed.
 #pragma once
 
-#include "platform/jobs/JobSystem.h"
-#include "platform/runtime/Engine.h"
-
 namespace platform {
+
+class Engine;
 
 // Workers: hardware threads minus one, at least one.
 void installJobs(Engine& engine);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/registry/TypeBuilder.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/math/Math.h"
-#include "platform/core/registry/TypeBuilder.h"
+#include "platform/core/registry/RegistryFwd.h"
 #include "platform/render/RenderCommandList.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/registry/TypeBuilder.h"
+#include "platform/core/registry/RegistryFwd.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {

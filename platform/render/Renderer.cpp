@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/registry/TypeBuilder.h"
 #include "platform/render/MeshFilter.h"
 
 namespace platform {

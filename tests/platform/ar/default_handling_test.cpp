@@ -1,4 +1,5 @@
 #include "TrackingFixture.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform::test {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform::test {
 namespace {

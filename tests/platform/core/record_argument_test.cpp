@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform::test {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform::test {
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/jobs/InstallJobs.h"
+#include "platform/jobs/JobSystem.h"
+#include "platform/runtime/Engine.h"
 
 namespace platform::test {
 namespace {

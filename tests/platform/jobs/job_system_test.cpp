@@ -9,6 +9,7 @@
 
 #include "JobsFixture.h"
 #include "platform/core/math/Matrix.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/jobs/NativeBuffer.h"
 
 namespace platform::test {

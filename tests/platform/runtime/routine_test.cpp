@@ -1,5 +1,6 @@
 #include <stdexcept>
 
+#include "platform/core/registry/TypeBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform::test {

@@ -2,6 +2,7 @@
 
 #include "platform/tour/TourPlayer.h"
 
+#include "platform/core/registry/TypeBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform::test {
