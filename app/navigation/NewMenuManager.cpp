@@ -97,6 +97,14 @@ void NewMenuManager::removeEntries() {
   if (!VerticalLayout) return;
   platform::Transform& container = *VerticalLayout;
   const bool hadEntries = container.childCount() > 0;
+  // The book being opened is one of the entries: its tweens would end without raising
+  // BookOpened, and the carousel would never take input again. The opening is given up,
+  // and the topic it was opening with it.
+  if (hadEntries && Swipe_Menu && Swipe_Menu->opening()) {
+    Swipe_Menu->endOpening();
+    Swipe_Menu->BookOpened.removeAllListeners();
+    if (retourBtn) retourBtn->setActive(true);
+  }
   // Out of the container at once, so the page count is right before the deferred destroy.
   while (container.childCount() > 0) {
     SceneObject& old = container.child(container.childCount() - 1).sceneObject();

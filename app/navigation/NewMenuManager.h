@@ -2,8 +2,9 @@
 // topic inside the carousel container, slides the entries in and out, and opens a topic
 // once the carousel's book opening has finished: the lesson scene loads additively behind
 // a progress bar and becomes the active scene, the menu hides, and the first scene unload
-// after a click brings the menu, the carousel and the music back. The entries belong to
-// the scene; the component only refers to them. Main thread only.
+// after a click brings the menu, the carousel and the music back. A catalogue shown while a
+// book is opening gives that opening up, so the menu takes input again. The entries belong
+// to the scene; the component only refers to them. Main thread only.
 #pragma once
 
 #include <string>

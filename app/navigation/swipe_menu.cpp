@@ -179,6 +179,7 @@ void swipe_menu::ClickBook() {
   if (scrollRect) scrollRect->setEnabled(false);
   reset = false;
   setAcceptsInput(false);
+  opening_ = true;
 
   SceneObject& object = book->sceneObject();
   Ref<swipe_menu> self(this);
@@ -194,14 +195,29 @@ void swipe_menu::ClickBook() {
           tweens->alpha(*picture, 0.0f, 1.0f).onComplete([self, opened, tweens] {
             if (opened) opened->setActive(false);
             tweens->cancelAll();
-            if (self) self->BookOpened.invoke();
+            if (!self) return;
+            self->opening_ = false;
+            self->BookOpened.invoke();
           });
         }
         if (self && opened) self->showOtherBooks(*opened, false);
       });
 }
 
+void swipe_menu::endOpening() {
+  if (!opening_) return;
+  opening_ = false;
+  if (interactable) {
+    SceneObject& book = interactable->sceneObject();
+    if (TweenLibrary* tweens = TweenLibrary::of(*this)) tweens->cancel(book);
+    showOtherBooks(book, true);
+  }
+  if (scrollRect) scrollRect->setEnabled(true);
+  setAcceptsInput(true);
+}
+
 void swipe_menu::resetUI() {
+  opening_ = false;
   TweenLibrary* tweens = TweenLibrary::of(*this);
   if (tweens != nullptr) tweens->cancelAll();
   if (interactable && tweens != nullptr) {

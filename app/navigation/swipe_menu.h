@@ -52,6 +52,12 @@ class swipe_menu : public platform::Component {
   void RecountPages();
   void ClickBook();
   void resetUI();
+  // A book opening is under way (from ClickBook until BookOpened or resetUI).
+  bool opening() const { return opening_; }
+  // Gives up the opening under way without raising BookOpened: its tweens stop where they
+  // are, the other books show again and the carousel takes input. For pages about to go, whose
+  // tweens would otherwise end without their completion and leave the carousel locked.
+  void endOpening();
   // Destroys every page, the last first, and scrolls back to the start.
   void resetPageScroll();
 
@@ -72,6 +78,8 @@ class swipe_menu : public platform::Component {
   // Switches the picture of every page but the opened book's on or off.
   void showOtherBooks(const platform::SceneObject& book, bool show) const;
   void setAcceptsInput(bool accepts);
+
+  bool opening_ = false;
 };
 
 }  // namespace app

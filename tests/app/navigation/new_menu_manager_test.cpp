@@ -219,6 +219,38 @@ TEST_F(NewMenuManagerTest, AnyUnloadAfterAClickBringsTheMenuBack) {
   EXPECT_TRUE(h.carousel.group->acceptsInput);
 }
 
+TEST_F(NewMenuManagerTest, ACatalogueShownWhileABookOpensGivesTheOpeningUp) {
+  source.add("old", [](Scene& s) { s.createObject("OldRoot"); });
+  source.add("lesson", [](Scene& s) { s.createObject("LessonRoot"); });
+  // While the book lifts, and while it fades.
+  for (const float into : {1.0f, 2.5f}) {
+    SCOPED_TRACE(into);
+    Hub& h = openHub();
+    h.menu->ShowMyData(&catalogue("A", 2, "old"));
+    frames(2);
+    h.carousel.button(0).click();
+    seconds(into);
+    ASSERT_TRUE(h.carousel.menu->opening());
+    ASSERT_FALSE(h.carousel.group->acceptsInput);
+
+    h.menu->ShowMyData(&catalogue("B", 2));
+    EXPECT_FALSE(h.carousel.menu->opening());
+    EXPECT_TRUE(h.carousel.group->acceptsInput);
+    EXPECT_TRUE(h.carousel.view->enabled());
+    EXPECT_TRUE(h.retour->activeSelf());
+    EXPECT_EQ(h.carousel.menu->BookOpened.listenerCount(), 0u);
+    seconds(3.5f);
+    EXPECT_EQ(engine.scenes().findByName("old"), nullptr);
+
+    // The new catalogue's books open as ever, and only their own topic.
+    ASSERT_TRUE(h.carousel.button(0).acceptsClick());
+    h.carousel.button(0).click();
+    seconds(3.5f);
+    EXPECT_NE(engine.scenes().findByName("lesson"), nullptr);
+    EXPECT_EQ(engine.scenes().findByName("old"), nullptr);
+  }
+}
+
 TEST_F(NewMenuManagerTest, ALoadThatFailsLeavesTheLoadingPanelUp) {
   Hub& h = openHub();
   h.music->play();
