@@ -29,6 +29,8 @@ bool DemoManager::isPage(int index) const {
 void DemoManager::ChangePanel(int newPage) {
   // A bad index would otherwise hide the shown page and leave none in its place.
   if (!isPage(newPage)) return;
+  // The page shown asks for nothing, also while it is still fading out.
+  if (newPage == currentPanelIndex) return;
   if (changing_) {
     if (newPage == target_) {
       queued_.reset();
@@ -37,7 +39,6 @@ void DemoManager::ChangePanel(int newPage) {
     }
     return;
   }
-  if (newPage == currentPanelIndex) return;
   // The routine marks the change itself in its first step, which runs at once.
   // A failure (an inactive object) is logged by the engine; no change starts then.
   static_cast<void>(startRoutine("ChangePage", platform::Value(newPage)));

@@ -2,7 +2,8 @@
 // page out and the new one in, at `fadeFactor` opacity per second, through the stepped
 // routine "ChangePage" started by name. A change asked for while one runs is not started
 // beside it (the two would share the fade state): the latest such request is kept and
-// runs once the current change ends. The pages belong to the scene. Main thread only.
+// runs once the current change ends. Asking for the page shown does nothing, also while
+// it fades out. The pages belong to the scene. Main thread only.
 #pragma once
 
 #include <optional>

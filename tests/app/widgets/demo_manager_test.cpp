@@ -135,7 +135,8 @@ TEST_F(DemoManagerTest, ARequestDuringAChangeRunsAfterItAndTheLatestWins) {
   };
   const std::vector<Case> cases{
       {"another page", {2}, 2, true},
-      {"back to the page shown", {0}, 0, true},
+      {"back to the page still shown", {0}, 1, false},
+      {"another page, then the page still shown", {2, 0}, 2, true},
       {"the latest of several", {2, 0, 2}, 2, true},
       {"the page being changed to", {1}, 1, false},
       {"changed mind back to the target", {2, 1}, 1, false},
