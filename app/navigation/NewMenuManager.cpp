@@ -1,5 +1,7 @@
 #include "app/navigation/NewMenuManager.h"
 
+#include "app/navigation/ShownCatalogue.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/registry/TypeBuilder.h"
@@ -85,6 +87,12 @@ void NewMenuManager::setLayoutEnabled(bool on) {
 
 void NewMenuManager::ShowMyData(const TopicMenuData* topicMenuData) {
   if (topicMenuData == nullptr) return;
+  // A hub loaded again within the run stands for the one the pupil left: its first
+  // catalogue is the one shown last, whichever the scene data asks for.
+  ShownCatalogue& shown = engine().state<ShownCatalogue>();
+  if (!catalogueShown_ && shown.last) topicMenuData = shown.last.get();
+  catalogueShown_ = true;
+  shown.last = platform::Ref<const TopicMenuData>(topicMenuData);
   TopicList.clear();
   if (PagesScroll) PagesScroll->setEnabled(true);
   topics = topicMenuData->Topics;

@@ -3,8 +3,10 @@
 // once the carousel's book opening has finished: the lesson scene loads additively behind
 // a progress bar and becomes the active scene, the menu hides, and the first scene unload
 // after a click brings the menu, the carousel and the music back. A catalogue shown while a
-// book is opening gives that opening up, so the menu takes input again. The entries belong
-// to the scene; the component only refers to them. Main thread only.
+// book is opening gives that opening up, so the menu takes input again. A hub loaded again
+// within the run (Home from an AR level) shows first the catalogue shown last
+// (ShownCatalogue). The entries belong to the scene; the component only refers to them.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -60,7 +62,8 @@ class NewMenuManager : public platform::Component {
   platform::Ref<platform::AudioSource> backgroundMusic;
   bool CanClick = false;
 
-  // Rebuilds the entries from a catalogue; a missing catalogue changes nothing.
+  // Rebuilds the entries from a catalogue; a missing catalogue changes nothing. The first
+  // call of a hub loaded again within the run shows the catalogue shown last instead.
   void ShowMyData(const TopicMenuData* topicMenuData);
   // Slides the entries in, each 0.1 s longer than the one before, then allows scrolling.
   void ShowTopics();
@@ -89,6 +92,8 @@ class NewMenuManager : public platform::Component {
   void setLayoutEnabled(bool enabled);
   // The loading panel's progress image (its second child's), or null.
   platform::Image* progressImage() const;
+
+  bool catalogueShown_ = false;  // this menu has shown a catalogue
 };
 
 }  // namespace app

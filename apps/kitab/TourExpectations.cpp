@@ -274,6 +274,18 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::fail("\"equals\" expects a bool, a number or a string");
   });
 
+  // {"frameRate": 60}: the application's target frame rate (-1, the platform's default).
+  player.addExpectation("frameRate", [](const json& e, platform::TourPlayer& p) {
+    if (!e["frameRate"].is_number_integer()) {
+      return Status::fail("\"frameRate\" expects a whole number of frames per second");
+    }
+    const int wanted = e["frameRate"].get<int>();
+    const int actual = p.engine().clock().targetFrameRate();
+    if (actual == wanted) return Status::ok();
+    return Status::fail("expected a target frame rate of " + std::to_string(wanted) +
+                        ", but it is " + std::to_string(actual));
+  });
+
   // {"logCount": "text of a line", "equals": 2}: how many times that exact line was logged.
   player.addExpectation("logCount", [](const json& e, platform::TourPlayer& p) {
     if (!e["logCount"].is_string()) return Status::fail("\"logCount\" expects the text of a line");

@@ -1,4 +1,5 @@
 #include "NavigationFixture.h"
+#include "app/navigation/ShownCatalogue.h"
 
 namespace app::test {
 namespace {
@@ -225,6 +226,7 @@ TEST_F(NewMenuManagerTest, ACatalogueShownWhileABookOpensGivesTheOpeningUp) {
   // While the book lifts, and while it fades.
   for (const float into : {1.0f, 2.5f}) {
     SCOPED_TRACE(into);
+    engine.state<ShownCatalogue>().last.reset();  // each round starts as a new run's hub
     Hub& h = openHub();
     h.menu->ShowMyData(&catalogue("A", 2, "old"));
     frames(2);
@@ -249,6 +251,26 @@ TEST_F(NewMenuManagerTest, ACatalogueShownWhileABookOpensGivesTheOpeningUp) {
     EXPECT_NE(engine.scenes().findByName("lesson"), nullptr);
     EXPECT_EQ(engine.scenes().findByName("old"), nullptr);
   }
+}
+
+TEST_F(NewMenuManagerTest, AHubLoadedAgainShowsTheCatalogueShownLastFirst) {
+  Hub& first = openHub();
+  TopicMenuData& a = catalogue("A", 3);
+  TopicMenuData& b = catalogue("B", 2);
+  first.menu->ShowMyData(&a);
+  first.menu->ShowMyData(&b);
+  EXPECT_EQ(first.title->text, "B");
+
+  Hub& again = openHub();  // the hub loaded anew in place of a level
+  again.menu->ShowMyData(&a);
+  EXPECT_EQ(again.title->text, "B");
+  EXPECT_EQ(again.menu->TopicList.size(), 2u);
+  EXPECT_EQ(again.carousel.picture(0).sprite.get(), b.Topics[0].TopicImage.get());
+  // Only the first: the subjects chosen later are shown as asked.
+  again.menu->ShowMyData(&a);
+  EXPECT_EQ(again.title->text, "A");
+  EXPECT_EQ(again.menu->TopicList.size(), 3u);
+  EXPECT_EQ(engine.state<ShownCatalogue>().last.get(), &a);
 }
 
 TEST_F(NewMenuManagerTest, ALoadThatFailsLeavesTheLoadingPanelUp) {
