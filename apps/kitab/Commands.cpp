@@ -148,6 +148,10 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
       return 1;
     }
     player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
+    if (platform::Status seeded = player->seedSettings(); !seeded) {
+      std::cerr << seeded.error() << "\n";
+      return 1;
+    }
     addTourActions(*player);
     addTourExpectations(*player);
     player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });

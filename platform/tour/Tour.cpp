@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 
 #include "platform/data/JsonFile.h"
@@ -17,6 +18,35 @@ bool Tour::parse(const nlohmann::json& document, const std::string& fallbackName
   if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
     faults.add("", "a tour is an object with an array \"steps\"");
     return false;
+  }
+  if (document.contains("settings")) {
+    const auto& settings = document["settings"];
+    if (!settings.is_object()) {
+      faults.add("/settings",
+                 "expects an object of keys and their values, not " + describeJson(settings));
+    } else {
+      for (const auto& [key, value] : settings.items()) {
+        TourSetting setting{key, 0};
+        const std::string at = jsonPath("/settings", key);
+        if (value.is_number_integer()) {
+          if (value.get<long long>() < INT_MIN || value.get<long long>() > INT_MAX ||
+              (value.is_number_unsigned() && value.get<unsigned long long>() > INT_MAX)) {
+            faults.add(at, "expects a whole number from " + std::to_string(INT_MIN) + " to " +
+                               std::to_string(INT_MAX) + ", not " + value.dump());
+            continue;
+          }
+          setting.value = value.get<int>();
+        } else if (value.is_number_float()) {
+          setting.value = value.get<float>();
+        } else if (value.is_string()) {
+          setting.value = value.get<std::string>();
+        } else {
+          faults.add(at, "expects a whole number, a number or a text, not " + describeJson(value));
+          continue;
+        }
+        out.settings.push_back(std::move(setting));
+      }
+    }
   }
   out.name = document.contains("name") && document["name"].is_string()
                  ? document["name"].get<std::string>()
@@ -72,6 +102,7 @@ bool Tour::parse(const nlohmann::json& document, const std::string& fallbackName
   }
   if (faults.size() != before) {
     out.steps.clear();
+    out.settings.clear();
     return false;
   }
   return true;

@@ -12,6 +12,8 @@
 //     {"at": 9, "expect": {"setting": "DONT_PLAY_INTRO", "present": false}}]}
 //
 // When the application quits, the steps left are checked at once (an input left over fails).
+// A top-level "settings" object ({"DONT_PLAY_INTRO": 1}) seeds the settings store before the
+// first frame, as an earlier run would have left it: whole numbers, numbers and texts.
 //
 // Inputs ("do") are performed by actions that the modules register with the player (click,
 // touch, key, accelerometer, target found, push message, ...). Objects are named by their
@@ -22,6 +24,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/data/DataFaults.h"
@@ -38,9 +41,16 @@ struct TourStep {
   bool isExpectation = false;
 };
 
+// One value the tour puts in the settings store before the run starts.
+struct TourSetting {
+  std::string key;
+  std::variant<int, float, std::string> value;
+};
+
 struct Tour {
   std::string name;
-  std::vector<TourStep> steps;  // in file order; each happens at its own time
+  std::vector<TourStep> steps;        // in file order; each happens at its own time
+  std::vector<TourSetting> settings;  // in key order
 
   // Reads a tour; faults (with JSON paths) are added and the tour is left empty on failure.
   static bool parse(const nlohmann::json& document, const std::string& fallbackName, Tour& out,

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -153,6 +155,29 @@ std::string TourPlayer::describe(const TourStep& step) const {
 
 void TourPlayer::later(std::uint64_t frames, std::function<void()> f) {
   later_.push_back({engine_.clock().frameCount() + frames, std::move(f)});
+}
+
+Status TourPlayer::seedSettings() {
+  SettingsStore& store = engine_.settings();
+  for (const TourSetting& setting : tour_.settings) {
+    const Status written = std::visit(
+        [&](const auto& value) {
+          using V = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<V, int>) {
+            return store.setInt(setting.key, value);
+          } else if constexpr (std::is_same_v<V, float>) {
+            return store.setFloat(setting.key, value);
+          } else {
+            return store.setString(setting.key, value);
+          }
+        },
+        setting.value);
+    if (!written) {
+      return Status::fail("tour '" + tour_.name + "' cannot seed the setting '" + setting.key +
+                          "': " + written.error());
+    }
+  }
+  return Status::ok();
 }
 
 bool TourPlayer::beforeFrame() {

@@ -35,6 +35,9 @@ class TourPlayer {
   using Expectation = std::function<Status(const nlohmann::json& expectation, TourPlayer& player)>;
   void addExpectation(std::string key, Expectation expectation);
 
+  // Writes the tour's settings into the engine's settings store; called before the first
+  // frame. A value the store cannot keep fails with the store's reason.
+  Status seedSettings();
   // Performs the steps due before the next frame. False once the tour has failed.
   bool beforeFrame();
   // The application has ended: the steps left are checked now (expectations about what the

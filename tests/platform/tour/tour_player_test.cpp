@@ -88,6 +88,58 @@ TEST_F(TourTest, AFailedStepSaysWhichAndWhatWasSeen) {
   }
 }
 
+TEST_F(TourTest, SettingsAreSeededBeforeTheRun) {
+  Tour tour;
+  DataFaults faults("tour.json");
+  ASSERT_TRUE(Tour::parse(nlohmann::json::parse(R"({"settings": {
+      "DONT_PLAY_INTRO": 1, "volume": 0.5, "langue": "ar"}, "steps": []})"),
+                          "seeded", tour, faults));
+  ASSERT_EQ(tour.settings.size(), 3u);
+  Engine run(configFor(source, {"intro"}));
+  ASSERT_TRUE(run.settings().setInt("DONT_PLAY_INTRO", 7));  // left by an earlier run
+  TourPlayer player(run, std::move(tour));
+  ASSERT_TRUE(player.seedSettings());
+  EXPECT_EQ(run.settings().getInt("DONT_PLAY_INTRO"), 1);
+  EXPECT_FLOAT_EQ(run.settings().getFloat("volume"), 0.5f);
+  EXPECT_EQ(run.settings().getString("langue"), "ar");
+}
+
+TEST(TourParse, SettingsTakeWholeNumbersNumbersAndTexts) {
+  struct Case {
+    const char* settings;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"([1])",
+       "tours/bad.json: /settings: expects an object of keys and their values, not an "
+       "array"},
+      {R"({"k": true})",
+       "tours/bad.json: /settings/k: expects a whole number, a number or a "
+       "text, not a bool"},
+      {R"({"k": {"a": 1}})",
+       "tours/bad.json: /settings/k: expects a whole number, a number or "
+       "a text, not an object"},
+      {R"({"k": 4294967296})",
+       "tours/bad.json: /settings/k: expects a whole number from -2147483648 to 2147483647, not "
+       "4294967296"},
+      {R"({"k": 18446744073709551615})",
+       "tours/bad.json: /settings/k: expects a whole number from -2147483648 to 2147483647, not "
+       "18446744073709551615"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Tour tour;
+    DataFaults faults("tours/bad.json");
+    const std::string text =
+        std::string(R"({"settings": )") + c.settings + R"(, "steps": [{"at": 1, "do": "x"}]})";
+    EXPECT_FALSE(Tour::parse(nlohmann::json::parse(text), "bad", tour, faults));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.all()[0].text(), c.fault);
+    EXPECT_TRUE(tour.settings.empty());
+    EXPECT_TRUE(tour.steps.empty());
+  }
+}
+
 TEST(TourParse, FaultsCarryTheirJsonPath) {
   Tour tour;
   DataFaults faults("tours/bad.json");
