@@ -274,6 +274,20 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::fail("\"equals\" expects a bool, a number or a string");
   });
 
+  // {"exists": path, "is": false}: whether an object of that path is in an open scene, active
+  // or not; "active" cannot tell a destroyed object from a hidden one.
+  player.addExpectation("exists", [](const json& e, platform::TourPlayer& p) {
+    if (!e["exists"].is_string()) return Status::fail("\"exists\" expects an object path");
+    if (e.contains("is") && !e["is"].is_boolean()) return Status::fail("\"is\" expects a bool");
+    const std::string path = e["exists"].get<std::string>();
+    const bool wanted = !e.contains("is") || e["is"].get<bool>();
+    const platform::SceneObject* o = p.findObject(path);
+    if ((o != nullptr) == wanted) return Status::ok();
+    if (wanted) return Status::fail("expected an object '" + path + "', but there is none");
+    return Status::fail("expected no object '" + path + "', but there is one (" +
+                        (o->activeInHierarchy() ? "active" : "inactive") + ")");
+  });
+
   // {"frameRate": 60}: the application's target frame rate (-1, the platform's default).
   player.addExpectation("frameRate", [](const json& e, platform::TourPlayer& p) {
     if (!e["frameRate"].is_number_integer()) {
