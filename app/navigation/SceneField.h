@@ -19,7 +19,7 @@ struct SceneField {
   static void describeRecord(platform::RecordBuilder<SceneField>& r) {
     r.name("SceneField")
         .member("m_SceneAsset", &SceneField::m_SceneAsset)
-        .member("m_SceneName", &SceneField::m_SceneName);
+        .sceneName("m_SceneName", &SceneField::m_SceneName);
   }
 };
 

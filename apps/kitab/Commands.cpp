@@ -214,6 +214,11 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
     return 1;
   }
+  // Scene names are only refused when a scene is opened; here every one is checked.
+  std::vector<platform::DataFault> unknownScenes;
+  const platform::ContentSource& source = host.content();
+  host.assets().checkSceneNames([&source](std::string_view name) { return source.has(name); },
+                                &unknownScenes);
   std::size_t scenes = 0;
   for (const std::string& name : host.content().buildList()) {
     platform::Scene scene(host.engine().context(), name);
@@ -241,6 +246,12 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     host.assets().load(relative, assetFaults, "");
     faults.append(assetFaults);
     ++assets;
+  }
+  host.assets().checkSceneNames({}, nullptr);
+  for (const platform::DataFault& f : unknownScenes) {
+    platform::DataFaults one(f.file);
+    one.add(f.path, f.message);
+    faults.append(one);
   }
   printFaults(faults);
   count = faults.size();

@@ -25,6 +25,10 @@ class AssetReferences : public ReferenceResolver {
                         DataFaults& faults) override {
     return assets_.checkFile(relative, faults, path);
   }
+  void noteSceneName(const std::string& name, const std::string& path,
+                     const DataFaults& faults) override {
+    assets_.noteSceneName(name, faults.file(), path);
+  }
 
  private:
   AssetDatabase& assets_;
@@ -218,6 +222,19 @@ bool AssetDatabase::readValue(const nlohmann::json& value, const TypeDesc& desc,
   AssetReferences references(*this);
   JsonValueReader reader(registry_, references, faults);
   return reader.read(value, desc, path, out);
+}
+
+void AssetDatabase::checkSceneNames(std::function<bool(std::string_view)> known,
+                                    std::vector<DataFault>* unknown) {
+  knownScene_ = std::move(known);
+  unknownScenes_ = knownScene_ ? unknown : nullptr;
+}
+
+void AssetDatabase::noteSceneName(std::string_view name, const std::string& file,
+                                  const std::string& path) {
+  if (!knownScene_ || unknownScenes_ == nullptr || knownScene_(name)) return;
+  unknownScenes_->push_back(
+      {file, path, "names the scene '" + std::string(name) + "', which is not in the content"});
 }
 
 std::size_t AssetDatabase::releaseUnreferenced() {

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
@@ -75,6 +76,15 @@ class AssetDatabase {
   // a fault at `at` saying why (it leaves the folder, there is no such file).
   bool checkFile(std::string_view relative, DataFaults& faults, const std::string& at) const;
 
+  // Scene names read from data are taken as they are (opening a scene that is not there is
+  // what fails). A check of the content asks for them: from now on every name that `known`
+  // refuses is added to `unknown` with the file and JSON path that gave it. Empty `known`
+  // stops the check.
+  void checkSceneNames(std::function<bool(std::string_view)> known,
+                       std::vector<DataFault>* unknown);
+  // For the loaders' resolvers: a scene name read at `path` of `file`.
+  void noteSceneName(std::string_view name, const std::string& file, const std::string& path);
+
   // Frees the assets (and shared objects) no handle refers to; returns how many assets went.
   std::size_t releaseUnreferenced();
   // Assets by path; shared objects are counted apart.
@@ -94,6 +104,8 @@ class AssetDatabase {
   std::map<std::string, std::shared_ptr<Object>, std::less<>> assets_;
   std::map<std::string, std::shared_ptr<Object>, std::less<>> shared_;  // by kind and file
   std::set<std::string, std::less<>> loading_;  // to refuse assets that contain themselves
+  std::function<bool(std::string_view)> knownScene_;
+  std::vector<DataFault>* unknownScenes_ = nullptr;
 };
 
 }  // namespace platform

@@ -248,6 +248,7 @@ bool JsonValueReader::read(const json& j, const TypeDesc& desc, const std::strin
       if (desc.contentPath && !s.empty() && !references_.checkContentPath(s, path, faults_)) {
         return false;
       }
+      if (desc.sceneName && !s.empty()) references_.noteSceneName(s, path, faults_);
       out = Value(std::move(s));
       return true;
     }

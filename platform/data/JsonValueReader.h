@@ -31,6 +31,15 @@ class ReferenceResolver {
   // and returns false.
   virtual bool checkContentPath(const std::string& relative, const std::string& path,
                                 DataFaults& faults) = 0;
+  // A non-empty scene name (a string field that names a scene). Names are taken as they
+  // are when data is read, since opening a scene that is not there is what fails; a
+  // resolver may note them for a check of the content.
+  virtual void noteSceneName(const std::string& name, const std::string& path,
+                             const DataFaults& faults) {
+    (void)name;
+    (void)path;
+    (void)faults;
+  }
 };
 
 class JsonValueReader {

@@ -97,6 +97,10 @@ class SceneReferences : public ReferenceResolver {
                         DataFaults& faults) override {
     return assets_.checkFile(relative, faults, path);
   }
+  void noteSceneName(const std::string& name, const std::string& path,
+                     const DataFaults& faults) override {
+    assets_.noteSceneName(name, faults.file(), path);
+  }
 
  private:
   // The object itself, or the first of its components that fits the field (of the named

@@ -48,6 +48,7 @@ struct TypeDesc {
   std::type_index objectType = typeid(void);   // Object: the class the reference must have
   std::function<bool(const Object&)> accepts;  // Object: is this object of that class?
   bool contentPath = false;  // String: names a file by its path under the content folder
+  bool sceneName = false;    // String: names a scene of the content by its name
 
   static TypeDescPtr of(TypeKind kind) {
     auto d = std::make_shared<TypeDesc>();

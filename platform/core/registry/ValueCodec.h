@@ -252,6 +252,16 @@ class RecordBuilder {
     return *this;
   }
 
+  // A string member naming a scene by its name ("" for none); a content check reports the
+  // names that are no scene of the content.
+  RecordBuilder& sceneName(std::string memberName, std::string T::*pointer) {
+    member(std::move(memberName), pointer);
+    auto desc = std::make_shared<TypeDesc>(*members_.back().desc);
+    desc->sceneName = true;
+    members_.back().desc = std::move(desc);
+    return *this;
+  }
+
   const std::string& name() const { return name_; }
   const std::vector<Member>& members() const { return members_; }
 

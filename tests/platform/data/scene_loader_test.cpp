@@ -158,6 +158,66 @@ TEST_F(DataTest, EachKindOfBadDataGivesOneClearFault) {
   }
 }
 
+// Trips name scenes: in a scene's component and in an asset.
+struct Trip {
+  std::string to;
+  static void describeRecord(RecordBuilder<Trip>& r) { r.name("Trip").sceneName("to", &Trip::to); }
+};
+
+class Journey : public Component {
+ public:
+  std::vector<Trip> trips;
+  static void describe(TypeBuilder<Journey>& t) {
+    t.name("Journey");
+    t.field("trips", &Journey::trips);
+  }
+};
+
+class Itinerary : public Object {
+ public:
+  Trip first;
+  static void describe(TypeBuilder<Itinerary>& t) {
+    t.name("Itinerary");
+    t.field("first", &Itinerary::first);
+  }
+};
+
+TEST_F(DataTest, SceneNamesAreReadAsTheyAreAndReportedOnlyWhenChecked) {
+  engine.registry().add<Journey>();
+  engine.registry().add<Itinerary>();
+  write("scenes/trips.json", R"({"objects": [{"name": "J", "components": [{"type": "Journey",
+      "fields": {"trips": [{"to": "trips"}, {"to": ""}, {"to": "nowhere"}]}}]}]})");
+  write("itineraries/lost.json", R"({"type": "Itinerary", "fields": {"first": {"to": "gone"}}})");
+  std::vector<DataFault> unknown;
+  for (const bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    unknown.clear();
+    if (checked) {
+      assets.checkSceneNames([](std::string_view name) { return name == "trips"; }, &unknown);
+    } else {
+      assets.checkSceneNames({}, &unknown);
+    }
+    std::unique_ptr<Scene> scene;
+    EXPECT_TRUE(build("trips", scene).empty());  // loads either way
+    ASSERT_EQ(scene->find("J")->getComponent<Journey>()->trips.size(), 3u);
+    DataFaults faults("test");
+    EXPECT_NE(assets.load("itineraries/lost.json", faults, ""), nullptr);
+    EXPECT_TRUE(faults.empty());
+    assets.releaseUnreferenced();
+    if (!checked) {
+      EXPECT_TRUE(unknown.empty());
+      continue;
+    }
+    ASSERT_EQ(unknown.size(), 2u);
+    EXPECT_EQ(unknown[0].text(),
+              "scenes/trips.json: /objects/0/components/0/fields/trips/2/to: names the scene "
+              "'nowhere', which is not in the content");
+    EXPECT_EQ(unknown[1].text(),
+              "itineraries/lost.json: /fields/first/to: names the scene 'gone', which is not in "
+              "the content");
+  }
+}
+
 TEST_F(DataTest, EveryFaultOfAFileIsReported) {
   write("scenes/many.json", R"({"objects": [
     {"name": "A", "components": [{"type": "Nope"}, {"type": "Everything", "fields": {"flag": 1, "speed": "fast"}}]},
