@@ -345,6 +345,34 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::ok();
   });
 
+  // {"memory": {"collections": 1, "assetUnloads": 1}}: how many full collections and unloads
+  // of unreferenced assets were asked of the memory service since the run began; only the
+  // counts named are checked.
+  player.addExpectation("memory", [](const json& e, platform::TourPlayer& p) {
+    const json& wanted = e["memory"];
+    if (!wanted.is_object() || wanted.empty()) {
+      return Status::fail("\"memory\" expects an object of counts (collections, assetUnloads)");
+    }
+    const platform::MemoryService& memory = p.engine().memory();
+    for (const auto& [name, value] : wanted.items()) {
+      if (!value.is_number_unsigned()) return Status::fail("\"" + name + "\" expects a count");
+      int actual = 0;
+      if (name == "collections") {
+        actual = memory.collections();
+      } else if (name == "assetUnloads") {
+        actual = memory.assetUnloads();
+      } else {
+        return Status::fail("there is no memory count \"" + name +
+                            "\" (collections, assetUnloads)");
+      }
+      if (actual != value.get<int>()) {
+        return Status::fail("expected " + std::to_string(value.get<int>()) + " " + name +
+                            " of memory, but there were " + std::to_string(actual));
+      }
+    }
+    return Status::ok();
+  });
+
   // {"tracked": "ar_coeur", "is": true, "kept": {"pose": ..., "corners": ...} (shapes in
   // TrackingSteps.h), "tolerance": 0.001 (metres and pixels), "degrees": 0.01}: whether the
   // tracker has that target name in view and, when stated, the pose and corners it keeps.
