@@ -105,7 +105,9 @@ void addTourExpectations(platform::TourPlayer& player) {
     return Status::fail("\"equals\" expects a bool or a number");
   });
 
-  // {"audio": path, "playing": true}, {"audio": path, "muted": false}; "index" picks a source.
+  // {"audio": path, "playing": true}, {"audio": path, "muted": false}, {"audio": path, "time":
+  // 1.25, "within": 0.02} (seconds into the clip; "within" defaults to 1e-4 of it); "index"
+  // picks a source.
   player.addExpectation("audio", [](const json& e, platform::TourPlayer& p) {
     platform::AudioSource* source = nullptr;
     if (Status s = componentAt(e, "audio", p, source); !s) return s;
@@ -124,7 +126,20 @@ void addTourExpectations(platform::TourPlayer& player) {
                           (wanted ? "muted" : "audible") + ", but it is " +
                           (source->mute() ? "muted" : "not muted"));
     }
-    return Status::fail("an \"audio\" expectation states \"playing\" or \"muted\"");
+    if (e.contains("time")) {
+      if (!e["time"].is_number()) return Status::fail("\"time\" expects seconds");
+      if (e.contains("within") && !e["within"].is_number())
+        return Status::fail("\"within\" expects seconds");
+      const float wanted = e["time"].get<float>();
+      const float actual = source->time();
+      const bool close = e.contains("within")
+                             ? std::fabs(actual - wanted) <= e["within"].get<float>()
+                             : near(actual, wanted);
+      if (close) return Status::ok();
+      return Status::fail("expected the audio source of '" + path + "' at " + shown(wanted) +
+                          " s, but it is at " + shown(actual) + " s");
+    }
+    return Status::fail("an \"audio\" expectation states \"playing\", \"muted\" or \"time\"");
   });
 
   // {"pose": path, "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y,
