@@ -1,7 +1,12 @@
 // The cost of resuming stepped routines against a virtual call doing the same work, in the
-// same run; and the allocations of a frame once the routines are running.
+// same run; and the allocations of a frame once the routines are running. Then the cost of
+// starting one (its first step, its end, its frame freed) against a bare C++20 coroutine
+// made, run once and destroyed.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
+#include <utility>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
@@ -61,6 +66,76 @@ void BM_Routines_baseline(benchmark::State& state) {
   setCounters(state, before);
 }
 BENCHMARK(BM_Routines_baseline)->Unit(benchmark::kMicrosecond);
+
+// A component whose routine does one step and ends, so each start is a whole life.
+class Starter : public platform::Component {
+ public:
+  long steps = 0;
+  platform::Routine once() {
+    ++steps;
+    co_return;
+  }
+};
+
+void setStartCounters(benchmark::State& state, std::size_t allocationsBefore) {
+  const auto starts = static_cast<double>(state.iterations());
+  state.counters["ns_per_start"] =
+      benchmark::Counter(starts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_start"] =
+      static_cast<double>(bench::allocations() - allocationsBefore) / starts;
+}
+
+void BM_RoutineStart(benchmark::State& state) {
+  bench::EngineWorld world;
+  Starter& starter = world.scene().createObject("starter").addComponent<Starter>();
+  platform::RoutineRunner& runner = world.engine().routines();
+  // Warm up: the runner's arrays and whatever it keeps for the object reach their size.
+  for (int i = 0; i < 64; ++i) starter.startRoutine(starter.once());
+  runner.sweep();
+  const std::size_t before = bench::allocations();
+  for (auto _ : state) {
+    starter.startRoutine(starter.once());
+    runner.sweep();  // frees the ended routine's frame, as the frame's sweep does
+  }
+  setStartCounters(state, before);
+  if (starter.steps != static_cast<long>(state.iterations()) + 64) {
+    state.SkipWithError("a started routine did not run its first step");
+  }
+}
+BENCHMARK(BM_RoutineStart)->Name("routine_start");
+
+// The least a coroutine costs: a frame from the heap, one step, destroyed.
+struct BareTask {
+  struct promise_type {
+    BareTask get_return_object() {
+      return BareTask{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { std::terminate(); }
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+[[gnu::noinline]] BareTask bareOnce(long& steps) {
+  ++steps;
+  co_return;
+}
+
+void BM_RoutineStart_baseline(benchmark::State& state) {
+  long steps = 0;
+  const std::size_t before = bench::allocations();
+  for (auto _ : state) {
+    BareTask task = bareOnce(steps);
+    task.handle.resume();
+    task.handle.destroy();
+    benchmark::ClobberMemory();
+  }
+  setStartCounters(state, before);
+  benchmark::DoNotOptimize(steps);
+}
+BENCHMARK(BM_RoutineStart_baseline)->Name("routine_start_baseline");
 
 }  // namespace
 
