@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
+#include <cstdlib>
 #include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -77,12 +79,11 @@ class Starter : public platform::Component {
   }
 };
 
-void setStartCounters(benchmark::State& state, std::size_t allocationsBefore) {
+void setStartCounters(benchmark::State& state, std::size_t allocations) {
   const auto starts = static_cast<double>(state.iterations());
   state.counters["ns_per_start"] =
       benchmark::Counter(starts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs_per_start"] =
-      static_cast<double>(bench::allocations() - allocationsBefore) / starts;
+  state.counters["allocs_per_start"] = static_cast<double>(allocations) / starts;
 }
 
 void BM_RoutineStart(benchmark::State& state) {
@@ -93,20 +94,36 @@ void BM_RoutineStart(benchmark::State& state) {
   for (int i = 0; i < 64; ++i) starter.startRoutine(starter.once());
   runner.sweep();
   const std::size_t before = bench::allocations();
+  int sinceSweep = 0;
   for (auto _ : state) {
     starter.startRoutine(starter.once());
-    runner.sweep();  // frees the ended routine's frame, as the frame's sweep does
+    // A routine that ends in its first step is freed at once; the frame's sweep would free
+    // any other, so it runs as often as a frame would start a few dozen routines.
+    if (++sinceSweep == 32) {
+      runner.sweep();
+      sinceSweep = 0;
+    }
   }
-  setStartCounters(state, before);
+  setStartCounters(state, bench::allocations() - before);
   if (starter.steps != static_cast<long>(state.iterations()) + 64) {
     state.SkipWithError("a started routine did not run its first step");
   }
 }
 BENCHMARK(BM_RoutineStart)->Name("routine_start");
 
-// The least a coroutine costs: a frame from the heap, one step, destroyed.
+// The least a coroutine costs: a frame from the heap, one step, destroyed. The frame comes
+// from malloc itself, so the baseline does not pay for the program's allocation counting;
+// it counts its frames on its own.
+std::size_t bareFrames = 0;
+
 struct BareTask {
   struct promise_type {
+    static void* operator new(std::size_t size) {
+      ++bareFrames;
+      if (void* frame = std::malloc(size)) return frame;
+      throw std::bad_alloc();
+    }
+    static void operator delete(void* frame) noexcept { std::free(frame); }
     BareTask get_return_object() {
       return BareTask{std::coroutine_handle<promise_type>::from_promise(*this)};
     }
@@ -126,13 +143,14 @@ struct BareTask {
 void BM_RoutineStart_baseline(benchmark::State& state) {
   long steps = 0;
   const std::size_t before = bench::allocations();
+  const std::size_t framesBefore = bareFrames;
   for (auto _ : state) {
     BareTask task = bareOnce(steps);
     task.handle.resume();
     task.handle.destroy();
     benchmark::ClobberMemory();
   }
-  setStartCounters(state, before);
+  setStartCounters(state, bench::allocations() - before + bareFrames - framesBefore);
   benchmark::DoNotOptimize(steps);
 }
 BENCHMARK(BM_RoutineStart_baseline)->Name("routine_start_baseline");
