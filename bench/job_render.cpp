@@ -1,8 +1,9 @@
 // One full engine frame of JobRender with 100,000 instance matrices: scheduled in the frame's
 // update, computed on the job system's workers in batches of 100 while the frame goes on,
-// completed in late work, copied and drawn (1023 instances) into the recording device. The
-// baseline is the same frame with the matrices computed on the main thread in one loop.
-// Both report allocations per frame, which the steady state must keep at zero.
+// completed in late work, copied and drawn (1023 instances) into the recording device.
+// Against the same frame with the matrices computed on the main thread in one loop
+// (`job_render_serial`), which the report shows as the speed-up of the job system. Both
+// report allocations per frame, which the steady state must keep at zero.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -68,11 +69,11 @@ void BM_JobRender(benchmark::State& state) {
 }
 BENCHMARK(BM_JobRender)->Name("job_render")->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_JobRender_baseline(benchmark::State& state) {
+void BM_JobRenderSerial(benchmark::State& state) {
   runFrames<SerialJobRender>(state);
 }
-BENCHMARK(BM_JobRender_baseline)
-    ->Name("job_render_baseline")
+BENCHMARK(BM_JobRenderSerial)
+    ->Name("job_render_serial")
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

@@ -1,7 +1,7 @@
 // The job system's frame: 100,000 instance matrices computed in batches of 100 on every
 // worker, scheduled and completed once per frame. Compared, in the same run, with a plain
 // oneTBB parallel_for of the same kernel (the baseline) and with the kernel in one loop on
-// one thread (the speed-up).
+// one thread (`_serial`, which the report shows as the speed-up).
 #include <benchmark/benchmark.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -47,6 +47,7 @@ void BM_Jobs(benchmark::State& state) {
   platform::NativeBuffer<Mat4> output(kMatrices);
   const std::span<Mat4> out = output.span();
   float time = 0.0f;
+  jobs.schedule([] {}).complete();  // the first job starts the workers
   const std::size_t before = bench::allocations();
   for (auto _ : state) {
     time += kFrameTime;
@@ -79,7 +80,7 @@ void BM_Jobs_baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_Jobs_baseline)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_JobsSingleThread(benchmark::State& state) {
+void BM_Jobs_serial(benchmark::State& state) {
   platform::NativeBuffer<Mat4> output(kMatrices);
   const std::span<Mat4> out = output.span();
   float time = 0.0f;
@@ -91,7 +92,7 @@ void BM_JobsSingleThread(benchmark::State& state) {
   }
   setCounters(state, before);
 }
-BENCHMARK(BM_JobsSingleThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Jobs_serial)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

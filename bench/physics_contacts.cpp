@@ -1,8 +1,10 @@
 // A physics step over 2,000 colliders (a tenth of them triggers) that wander every step,
-// against a brute-force all-pairs overlap test of the same shapes, in the same run.
+// against a plain sort and sweep of the same shapes along one axis (the baseline), in the
+// same run. The all-pairs test, the oracle both are checked against, is timed too, unpaired.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Geometry.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -36,6 +39,8 @@ struct World : bench::EngineWorld {
   std::vector<platform::Vec3> offsets;  // the random walk, drawn once with a fixed seed
   std::size_t nextOffset = 0;
   std::vector<platform::WorldShape> shapes;
+  std::vector<platform::Aabb> bounds;
+  std::vector<std::uint32_t> order;  // colliders by the low end of their bounds along x
   platform::PhysicsWorld* physics = nullptr;
 
   World() {
@@ -70,6 +75,9 @@ struct World : bench::EngineWorld {
     for (std::size_t i = 0; i < kOffsets; ++i)
       offsets.push_back({walk(random), walk(random), walk(random)});
     shapes.resize(colliders.size());
+    bounds.resize(colliders.size());
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      order.push_back(static_cast<std::uint32_t>(i));
     // Warm up: buffers reach their steady size. A component's handle block is made on its
     // first handle (a one-time allocation that any scene reference would make); make them
     // all now, so the steady state shows.
@@ -106,6 +114,32 @@ struct World : bench::EngineWorld {
     }
     return found;
   }
+
+  // The same pairs found by sorting the bounds along x and testing each collider against the
+  // ones that start before its bounds end; returns the overlaps found.
+  int sortAndSweep() {
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+      shapes[i] = colliders[i]->worldShape();
+      bounds[i] = platform::boundsOf(shapes[i]);
+    }
+    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return bounds[a].min.x < bounds[b].min.x;
+    });
+    int found = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::uint32_t i = order[k];
+      const bool triggerI = colliders[i]->isTrigger();
+      for (std::size_t m = k + 1; m < order.size() && bounds[order[m]].min.x <= bounds[i].max.x;
+           ++m) {
+        const std::uint32_t j = order[m];
+        if (!triggerI && !colliders[j]->isTrigger()) continue;
+        if (platform::overlaps(bounds[i], bounds[j]) && platform::overlaps(shapes[i], shapes[j])) {
+          ++found;
+        }
+      }
+    }
+    return found;
+  }
 };
 
 void setCounters(benchmark::State& state, std::size_t allocationsBefore, double contacts) {
@@ -128,8 +162,28 @@ BENCHMARK(BM_PhysicsContacts)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsContacts_baseline(benchmark::State& state) {
   World world;
+  const int expected = static_cast<int>(world.physics->contactCount());
+  if (world.sortAndSweep() != expected || world.bruteForce() != expected) {
+    state.SkipWithError("the world, the sweep and the all-pairs test disagree on the contacts");
+    return;
+  }
+  double contacts = 0;
+  const std::size_t before = bench::allocations();
+  for (auto _ : state) {
+    world.wander();
+    const int found = world.sortAndSweep();
+    benchmark::DoNotOptimize(found);
+    contacts += found;
+  }
+  setCounters(state, before, contacts / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PhysicsContacts_baseline)->Unit(benchmark::kMicrosecond);
+
+// The oracle: every pair with a trigger tested shape against shape.
+void BM_PhysicsContactsAllPairs(benchmark::State& state) {
+  World world;
   if (world.bruteForce() != static_cast<int>(world.physics->contactCount())) {
-    state.SkipWithError("the world and the brute force disagree on the contacts");
+    state.SkipWithError("the world and the all-pairs test disagree on the contacts");
     return;
   }
   double contacts = 0;
@@ -142,7 +196,7 @@ void BM_PhysicsContacts_baseline(benchmark::State& state) {
   }
   setCounters(state, before, contacts / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_PhysicsContacts_baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsContactsAllPairs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

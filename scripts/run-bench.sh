@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark program in BUILD/bin/bench, keeps each program's JSON in BUILD/bench,
-# then merges them into BUILD/bench/results.json and prints the baseline comparison table.
-# Extra benchmark flags come from BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_min_time=0.1
+# then merges them into BUILD/bench/results.json and prints the comparison table: each
+# `<name>` against `<name>_baseline` (ratio) and `<name>_serial` (speed-up).
+# Extra benchmark flags come from BENCH_ARGS, e.g. BENCH_ARGS=--benchmark_min_time=0.1, or
+# BENCH_ARGS=--benchmark_repetitions=5 for the mean of five runs and their spread.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -14,6 +16,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kBaselineSuffix = "_baseline";
+constexpr std::string_view kSerialSuffix = "_serial";
+constexpr std::string_view kPerItemTimePrefix = "ns_per_";
 
 // Fields Google Benchmark writes itself; every other numeric field is a user counter.
 const std::set<std::string, std::less<>> kStandardFields = {
@@ -111,8 +115,14 @@ RowValues readRow(const json& row, std::string_view runName, const std::string& 
     throw FormatError(where + ": " + e.what());
   }
   for (const auto& [key, value] : row.items()) {
-    if (value.is_number() && !kStandardFields.contains(key)) {
-      values.counters.emplace(key, value.get<double>());
+    if (kStandardFields.contains(key)) continue;
+    if (value.is_number()) {
+      double number = value.get<double>();
+      // Written in seconds (an inverted rate); shown in the unit the name promises.
+      if (key.starts_with(kPerItemTimePrefix)) number *= 1e9;
+      values.counters.emplace(key, number);
+    } else if (value.is_null()) {
+      values.counters.emplace(key, std::numeric_limits<double>::quiet_NaN());
     }
   }
   return values;
@@ -127,6 +137,7 @@ struct Group {
   std::string runName;
   std::vector<IndexedRow> iterations;
   std::optional<IndexedRow> mean;
+  std::optional<IndexedRow> cv;
 };
 
 std::string runNameOf(const json& row, const std::string& name, bool aggregate) {
@@ -174,6 +185,29 @@ BenchResult summarize(const Group& group, std::string_view program) {
   for (const auto& [key, sumCount] : sums) {
     result.counters.emplace_back(key, sumCount.first / sumCount.second);
   }
+
+  if (rows.size() > 1) {
+    BenchSpread spread;
+    spread.runs = static_cast<int>(rows.size());
+    double squares = 0.0;
+    for (const RowValues& row : rows) {
+      squares += (row.timeNs - result.timeNs) * (row.timeNs - result.timeNs);
+    }
+    // Sample deviation, as Google Benchmark's own stddev aggregate.
+    const double deviation = std::sqrt(squares / static_cast<double>(rows.size() - 1));
+    if (result.timeNs > 0.0) spread.cv = deviation / result.timeNs;
+    result.spread = spread;
+  } else if (group.iterations.empty() && group.cv) {
+    // Aggregates only: the cv row holds the spread as a fraction in the time fields.
+    const json& row = *group.cv->row;
+    BenchSpread spread;
+    auto runs = row.find("repetitions");
+    if (runs != row.end() && runs->is_number_integer()) spread.runs = runs->get<int>();
+    const char* measure = timedByWallClock(group.runName) ? "real_time" : "cpu_time";
+    auto cv = row.find(measure);
+    if (cv != row.end() && cv->is_number()) spread.cv = cv->get<double>();
+    result.spread = spread;
+  }
   return result;
 }
 
@@ -215,11 +249,29 @@ std::string formatTime(const BenchResult& result) {
   return result.failed ? "error" : formatFixed(result.timeNs, 2);
 }
 
-// "X/args" -> "X_baseline/args"
-std::string baselineNameFor(std::string_view name) {
+// The cv of the repeated runs, "1.2%"; "-" without repetitions.
+std::string formatSpread(const BenchResult& result) {
+  if (result.failed || !result.spread) return "-";
+  const BenchSpread& spread = *result.spread;
+  return spread.cv ? formatFixed(*spread.cv * 100.0, 1) + "%" : "?";
+}
+
+// "X/args" -> "X<suffix>/args"
+std::string partnerNameFor(std::string_view name, std::string_view suffix) {
   std::size_t slash = std::min(name.find('/'), name.size());
-  return std::string(name.substr(0, slash)) + std::string(kBaselineSuffix) +
-         std::string(name.substr(slash));
+  return std::string(name.substr(0, slash)) + std::string(suffix) + std::string(name.substr(slash));
+}
+
+// For "X<suffix>/args" returns "X/args".
+std::optional<std::string> partnerTarget(std::string_view name, std::string_view suffix) {
+  std::size_t slash = std::min(name.find('/'), name.size());
+  std::string_view head = name.substr(0, slash);
+  if (head.size() <= suffix.size() || !head.ends_with(suffix)) return std::nullopt;
+  return std::string(head.substr(0, head.size() - suffix.size())) + std::string(name.substr(slash));
+}
+
+bool isWordCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
 }  // namespace
@@ -233,13 +285,57 @@ double toNanoseconds(double value, std::string_view unit) {
 }
 
 std::optional<std::string> baselineTarget(std::string_view name) {
-  std::size_t slash = std::min(name.find('/'), name.size());
-  std::string_view head = name.substr(0, slash);
-  if (head.size() <= kBaselineSuffix.size() || !head.ends_with(kBaselineSuffix)) {
-    return std::nullopt;
+  return partnerTarget(name, kBaselineSuffix);
+}
+
+std::optional<std::string> serialTarget(std::string_view name) {
+  return partnerTarget(name, kSerialSuffix);
+}
+
+std::string nonFiniteToNull(std::string_view text) {
+  static constexpr std::array<std::string_view, 4> kWords = {"-Infinity", "Infinity", "-NaN",
+                                                             "NaN"};
+  std::string out;
+  out.reserve(text.size());
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (inString) {
+      out += c;
+      if (c == '\\' && i + 1 < text.size()) {
+        out += text[i + 1];
+        i += 2;
+        continue;
+      }
+      if (c == '"') inString = false;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    bool replaced = false;
+    if (i == 0 || !isWordCharacter(text[i - 1])) {
+      for (std::string_view word : kWords) {
+        const std::size_t end = i + word.size();
+        if (text.substr(i, word.size()) == word &&
+            (end == text.size() || !isWordCharacter(text[end]))) {
+          out += "null";
+          i = end;
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) {
+      out += c;
+      ++i;
+    }
   }
-  return std::string(head.substr(0, head.size() - kBaselineSuffix.size())) +
-         std::string(name.substr(slash));
+  return out;
 }
 
 nlohmann::json parseDocument(std::string_view text) {
@@ -248,7 +344,8 @@ nlohmann::json parseDocument(std::string_view text) {
   }
   json document;
   try {
-    document = json::parse(text.begin(), text.end());
+    const std::string finite = nonFiniteToNull(text);
+    document = json::parse(finite.begin(), finite.end());
   } catch (const json::parse_error& e) {
     throw FormatError(std::string("not valid JSON: ") + e.what());
   }
@@ -290,12 +387,14 @@ std::vector<BenchResult> collectResults(const nlohmann::json& document, std::str
       key = std::to_string(family->get<long long>()) + "\n" + runName;
     }
     auto [it, inserted] = groupIndex.try_emplace(key, groups.size());
-    if (inserted) groups.push_back(Group{runName, {}, std::nullopt});
+    if (inserted) groups.push_back(Group{runName, {}, std::nullopt, std::nullopt});
     Group& group = groups[it->second];
     if (!aggregate) {
       group.iterations.push_back(IndexedRow{i, &row});
-    } else if (!group.mean && optionalString(row, "aggregate_name") == "mean") {
-      group.mean = IndexedRow{i, &row};
+    } else {
+      const std::string aggregateName = optionalString(row, "aggregate_name");
+      if (!group.mean && aggregateName == "mean") group.mean = IndexedRow{i, &row};
+      if (!group.cv && aggregateName == "cv") group.cv = IndexedRow{i, &row};
     }
   }
 
@@ -336,63 +435,99 @@ BenchTable buildTable(std::vector<BenchResult> results) {
     }
   }
 
-  std::vector<bool> used(results.size(), false);
-  auto partner = [&](const std::string& name) -> std::optional<std::size_t> {
-    auto it = byName.find(name);
-    if (it == byName.end() || used[it->second] || !pairable[it->second]) return std::nullopt;
-    return it->second;
-  };
-  auto addPair = [&](std::size_t current, std::size_t baseline) {
-    used[current] = used[baseline] = true;
-    BenchPair pair{results[current], results[baseline], std::nullopt};
-    if (!pair.current.failed && !pair.baseline.failed && pair.baseline.timeNs > 0.0) {
-      pair.ratio = pair.current.timeNs / pair.baseline.timeNs;
-    }
-    table.pairs.push_back(std::move(pair));
-  };
-
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    if (used[i] || !pairable[i]) continue;
-    used[i] = true;  // never pair a result with itself
-    if (auto target = baselineTarget(results[i].name)) {
-      if (auto current = partner(*target)) {
-        addPair(*current, i);
+  // One pass per kind of partner; a benchmark may have a baseline and a serial version both.
+  std::vector<bool> paired(results.size(), false);
+  auto pairAll = [&](std::string_view suffix, std::vector<BenchPair>& out, bool speedup) {
+    std::vector<bool> used(results.size(), false);
+    auto partner = [&](const std::string& name) -> std::optional<std::size_t> {
+      auto it = byName.find(name);
+      if (it == byName.end() || used[it->second] || !pairable[it->second]) return std::nullopt;
+      return it->second;
+    };
+    auto addPair = [&](std::size_t current, std::size_t other) {
+      used[current] = used[other] = true;
+      paired[current] = paired[other] = true;
+      BenchPair pair{results[current], results[other], std::nullopt};
+      const double numerator = speedup ? pair.baseline.timeNs : pair.current.timeNs;
+      const double denominator = speedup ? pair.current.timeNs : pair.baseline.timeNs;
+      if (!pair.current.failed && !pair.baseline.failed && denominator > 0.0) {
+        pair.ratio = numerator / denominator;
+      }
+      out.push_back(std::move(pair));
+    };
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      if (used[i] || !pairable[i]) continue;
+      used[i] = true;  // never pair a result with itself
+      if (auto target = partnerTarget(results[i].name, suffix)) {
+        if (auto current = partner(*target)) {
+          addPair(*current, i);
+          continue;
+        }
+      }
+      if (auto other = partner(partnerNameFor(results[i].name, suffix))) {
+        addPair(i, *other);
         continue;
       }
+      used[i] = false;
     }
-    if (auto baseline = partner(baselineNameFor(results[i].name))) {
-      addPair(i, *baseline);
-      continue;
-    }
-    used[i] = false;
-  }
+  };
+  pairAll(kBaselineSuffix, table.pairs, false);
+  pairAll(kSerialSuffix, table.speedups, true);
+
   for (std::size_t i = 0; i < results.size(); ++i) {
-    if (!used[i]) table.singles.push_back(std::move(results[i]));
+    if (!paired[i]) table.singles.push_back(std::move(results[i]));
   }
   return table;
 }
 
 std::string formatTable(const BenchTable& table) {
-  using Row = std::array<std::string, 5>;
-  std::vector<Row> rows;
-  rows.push_back({"Benchmark", "Time (ns)", "Baseline (ns)", "Ratio", "Counters"});
-  for (const BenchPair& pair : table.pairs) {
-    std::string extras = formatExtras(pair.current);
-    std::string baselineExtras = formatExtras(pair.baseline);
-    if (!baselineExtras.empty()) {
-      extras += (extras.empty() ? "" : " | ") + std::string("baseline: ") + baselineExtras;
+  bool repeated = false;
+  auto note = [&repeated](const BenchResult& r) { repeated = repeated || r.spread.has_value(); };
+  for (const auto* pairs : {&table.pairs, &table.speedups}) {
+    for (const BenchPair& pair : *pairs) {
+      note(pair.current);
+      note(pair.baseline);
     }
-    rows.push_back({pair.current.name, formatTime(pair.current), formatTime(pair.baseline),
-                    pair.ratio ? formatFixed(*pair.ratio, 2) : "n/a", extras});
   }
-  std::size_t firstSingle = rows.size();
+  for (const BenchResult& single : table.singles) note(single);
+
+  using Row = std::array<std::string, 6>;  // the last two: spread, counters
+  std::vector<Row> rows;
+  std::vector<std::size_t> rulesBefore;
+  auto pairRows = [&](const std::vector<BenchPair>& pairs, const std::string& partnerLabel,
+                      bool speedup) {
+    for (const BenchPair& pair : pairs) {
+      std::string extras = formatExtras(pair.current);
+      std::string partnerExtras = formatExtras(pair.baseline);
+      if (!partnerExtras.empty()) {
+        extras += (extras.empty() ? "" : " | ") + partnerLabel + ": " + partnerExtras;
+      }
+      std::string ratio = "n/a";
+      if (pair.ratio) ratio = formatFixed(*pair.ratio, 2) + (speedup ? "x" : "");
+      rows.push_back({pair.current.name, formatTime(pair.current), formatTime(pair.baseline), ratio,
+                      formatSpread(pair.current) + " / " + formatSpread(pair.baseline), extras});
+    }
+  };
+  rows.push_back({"Benchmark", "Time (ns)", "Baseline (ns)", "Ratio", "Spread (cv)", "Counters"});
+  rulesBefore.push_back(rows.size());
+  pairRows(table.pairs, "baseline", false);
+  if (!table.speedups.empty()) {
+    if (rows.size() > 1) rulesBefore.push_back(rows.size());
+    rows.push_back({"Speed-up over one thread", "Time (ns)", "Serial (ns)", "Speed-up",
+                    "Spread (cv)", "Counters"});
+    rulesBefore.push_back(rows.size());
+    pairRows(table.speedups, "serial", true);
+  }
+  if (!table.singles.empty() && rows.size() > 1) rulesBefore.push_back(rows.size());
   for (const BenchResult& single : table.singles) {
-    rows.push_back({single.name, formatTime(single), "-", "-", formatExtras(single)});
+    rows.push_back(
+        {single.name, formatTime(single), "-", "-", formatSpread(single), formatExtras(single)});
   }
 
-  std::array<std::size_t, 4> widths{};
+  const std::size_t columns = repeated ? 5 : 4;  // the spread column only with repetitions
+  std::array<std::size_t, 5> widths{};
   for (const Row& row : rows) {
-    for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(widths[c], row[c].size());
   }
   auto pad = [](const std::string& text, std::size_t width, bool right) {
     std::string fill(width - text.size(), ' ');
@@ -401,9 +536,9 @@ std::string formatTable(const BenchTable& table) {
   std::vector<std::string> lines;
   std::size_t longest = 0;
   for (const Row& row : rows) {
-    std::string line = pad(row[0], widths[0], false) + "  " + pad(row[1], widths[1], true) + "  " +
-                       pad(row[2], widths[2], true) + "  " + pad(row[3], widths[3], true);
-    if (!row[4].empty()) line += "  " + row[4];
+    std::string line = pad(row[0], widths[0], false);
+    for (std::size_t c = 1; c < columns; ++c) line += "  " + pad(row[c], widths[c], true);
+    if (!row[5].empty()) line += "  " + row[5];
     longest = std::max(longest, line.size());
     lines.push_back(std::move(line));
   }
@@ -411,14 +546,21 @@ std::string formatTable(const BenchTable& table) {
 
   std::string out;
   for (std::size_t r = 0; r < lines.size(); ++r) {
-    // Rules under the header and between paired and unpaired benchmarks.
-    if (r == 1 || (r == firstSingle && firstSingle > 1)) out += rule + "\n";
+    if (std::find(rulesBefore.begin(), rulesBefore.end(), r) != rulesBefore.end()) {
+      out += rule + "\n";
+    }
     out += lines[r] + "\n";
   }
   out += rule + "\n";
   out +=
       "Times are ns per iteration: CPU time, or wall time for /real_time and /manual_time "
-      "benchmarks. Ratio = time / baseline.\n";
+      "benchmarks. Ratio = time / baseline; speed-up = serial / time. ns_per_* counters are "
+      "in ns.\n";
+  if (repeated) {
+    out +=
+        "Times are the mean of the repeated runs; spread is their coefficient of variation "
+        "(this / baseline or serial).\n";
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,34 @@ TEST(BaselineTarget, StripsSuffixFromFirstSegmentOnly) {
   for (const TargetCase& c : cases) {
     EXPECT_EQ(baselineTarget(c.name), c.target) << c.name;
   }
+  const TargetCase serials[] = {
+      {"job_render_serial/real_time", "job_render/real_time"},
+      {"job_render_baseline", std::nullopt},
+      {"_serial", std::nullopt},
+  };
+  for (const TargetCase& c : serials) {
+    EXPECT_EQ(serialTarget(c.name), c.target) << c.name;
+  }
+}
+
+struct NonFiniteCase {
+  const char* text;
+  const char* expected;
+};
+
+TEST(NonFiniteToNull, ReplacesOnlyBareWordsOutsideStrings) {
+  const NonFiniteCase cases[] = {
+      {R"({"a": NaN})", R"({"a": null})"},
+      {R"([-NaN,Infinity, -Infinity])", R"([null,null, null])"},
+      {R"({"name": "NaN Infinity"})", R"({"name": "NaN Infinity"})"},
+      {R"({"name": "say \"NaN\"", "b": NaN})", R"({"name": "say \"NaN\"", "b": null})"},
+      {R"({"NaN": 1})", R"({"NaN": 1})"},
+      {R"({"a": NaNa, "b": xNaN})", R"({"a": NaNa, "b": xNaN})"},
+      {R"({"a": 1e5})", R"({"a": 1e5})"},
+  };
+  for (const NonFiniteCase& c : cases) {
+    EXPECT_EQ(nonFiniteToNull(c.text), c.expected) << c.text;
+  }
 }
 
 TEST(ParseDocument, RejectsMalformedInput) {
@@ -106,6 +135,9 @@ TEST(ParseDocument, RejectsMalformedInput) {
       R"({"context": {}, "benchmarks": {}})",
       R"({"context": [], "benchmarks": []})",
       R"({"context": {}})",
+      R"({"context": {}, "benchmarks": [NaNa]})",
+      R"({"context": {}, "benchmarks": [{"name": "BM_A", "cv": NaN)",
+      "{\"context\": {}, \"benchmarks\": [\"NaN]}",
   };
   for (const char* text : cases) {
     EXPECT_THROW(parseDocument(text), FormatError) << text;
@@ -216,6 +248,70 @@ TEST(CollectResults, AveragesRepetitionsIntoOneResult) {
   EXPECT_DOUBLE_EQ(results[0].counters[0].second, 2.0);
 }
 
+// What Google Benchmark writes for --benchmark_repetitions=3: the runs, then aggregates whose
+// cv of an always-zero counter is NaN.
+constexpr const char* kRepeatedFile = R"({
+  "context": {"executable": "bench_x"},
+  "benchmarks": [
+    {"name": "BM_A", "run_name": "BM_A", "run_type": "iteration", "repetitions": 3,
+     "repetition_index": 0, "iterations": 10, "real_time": 9.0, "cpu_time": 9.0,
+     "time_unit": "ns", "allocs": 0.0, "ns_per_item": 9.0e-10},
+    {"name": "BM_A", "run_name": "BM_A", "run_type": "iteration", "repetitions": 3,
+     "repetition_index": 1, "iterations": 10, "real_time": 10.0, "cpu_time": 10.0,
+     "time_unit": "ns", "allocs": 0.0, "ns_per_item": 1.0e-9},
+    {"name": "BM_A", "run_name": "BM_A", "run_type": "iteration", "repetitions": 3,
+     "repetition_index": 2, "iterations": 10, "real_time": 11.0, "cpu_time": 11.0,
+     "time_unit": "ns", "allocs": 0.0, "ns_per_item": 1.1e-9},
+    {"name": "BM_A_mean", "run_name": "BM_A", "run_type": "aggregate", "repetitions": 3,
+     "aggregate_name": "mean", "aggregate_unit": "time", "iterations": 3, "real_time": 10.0,
+     "cpu_time": 10.0, "time_unit": "ns", "allocs": 0.0, "ns_per_item": 1.0e-9},
+    {"name": "BM_A_stddev", "run_name": "BM_A", "run_type": "aggregate", "repetitions": 3,
+     "aggregate_name": "stddev", "aggregate_unit": "time", "iterations": 3, "real_time": 1.0,
+     "cpu_time": 1.0, "time_unit": "ns", "allocs": 0.0, "ns_per_item": 1.0e-10},
+    {"name": "BM_A_cv", "run_name": "BM_A", "run_type": "aggregate", "repetitions": 3,
+     "aggregate_name": "cv", "aggregate_unit": "percentage", "iterations": 3,
+     "real_time": 0.1, "cpu_time": 0.1, "time_unit": "ns", "allocs": NaN, "ns_per_item": 0.1}
+  ]
+})";
+
+TEST(CollectResults, ReadsRepeatedRunsWithNaNAggregates) {
+  auto results = collectResults(parseDocument(kRepeatedFile), "prog");
+  ASSERT_EQ(results.size(), 1u);
+  const BenchResult& r = results[0];
+  EXPECT_DOUBLE_EQ(r.timeNs, 10.0);
+  using Counters = std::vector<std::pair<std::string, double>>;
+  ASSERT_EQ(r.counters.size(), 2u);
+  EXPECT_EQ(r.counters[0], (Counters::value_type{"allocs", 0.0}));
+  EXPECT_EQ(r.counters[1].first, "ns_per_item");
+  EXPECT_NEAR(r.counters[1].second, 1.0, 1e-9);  // seconds per item shown in ns
+  ASSERT_TRUE(r.spread.has_value());
+  EXPECT_EQ(r.spread->runs, 3);
+  ASSERT_TRUE(r.spread->cv.has_value());
+  EXPECT_NEAR(*r.spread->cv, 0.1, 1e-12);  // sample deviation 1 over mean 10
+}
+
+TEST(CollectResults, TakesTheSpreadFromTheCvRowWhenOnlyAggregatesExist) {
+  json document = parseDocument(kRepeatedFile);
+  json& rows = document["benchmarks"];
+  rows.erase(rows.begin(), rows.begin() + 3);  // as --benchmark_report_aggregates_only writes
+  auto results = collectResults(document, "prog");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_DOUBLE_EQ(results[0].timeNs, 10.0);
+  ASSERT_TRUE(results[0].spread.has_value());
+  EXPECT_EQ(results[0].spread->runs, 3);
+  EXPECT_DOUBLE_EQ(results[0].spread->cv.value_or(-1.0), 0.1);
+}
+
+TEST(CollectResults, ANaNCounterOfARunIsKeptAsNaN) {
+  json rows = json::array({iterationRow("BM_A", 10.0)});
+  rows[0]["ratio"] = nullptr;  // how a NaN reads
+  auto results = collectResults(document(rows), "prog");
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(results[0].counters.size(), 1u);
+  EXPECT_TRUE(std::isnan(results[0].counters[0].second));
+  EXPECT_FALSE(results[0].spread.has_value());
+}
+
 TEST(CollectResults, KeepsSameNamedFamiliesApart) {
   json first = iterationRow("BM_A", 10.0);
   first["family_index"] = 0;
@@ -231,7 +327,7 @@ TEST(CollectResults, ExtractsOnlyUserCounters) {
   json row = iterationRow("BM_A", 10.0);
   row["family_index"] = 0;
   row["per_family_instance_index"] = 0;
-  row["ns_per_item"] = 1.5;
+  row["ns_per_item"] = 1.5e-9;  // an inverted rate: seconds per item
   row["allocs_per_frame"] = 0;
   row["label"] = "dense";
   row["note"] = "text values are not counters";
@@ -307,6 +403,41 @@ TEST(BuildTable, DuplicateNamesAreNotPairedTwice) {
   ASSERT_EQ(table.singles.size(), 1u);
   EXPECT_EQ(table.singles[0].name, "BM_A [other]");
   EXPECT_EQ(table.warnings.size(), 1u);
+}
+
+TEST(BuildTable, SerialVersionsMakeSpeedUpsBesideBaselines) {
+  BenchTable table =
+      buildTable({result("BM_Jobs/real_time", 10.0), result("BM_Jobs_baseline/real_time", 8.0),
+                  result("BM_Jobs_serial/real_time", 40.0), result("render_serial", 30.0),
+                  result("render", 0.0), result("lone_serial", 1.0)});
+  ASSERT_EQ(table.pairs.size(), 1u);
+  EXPECT_DOUBLE_EQ(table.pairs[0].ratio.value_or(0.0), 1.25);
+  ASSERT_EQ(table.speedups.size(), 2u);
+  EXPECT_EQ(table.speedups[0].current.name, "BM_Jobs/real_time");
+  EXPECT_EQ(table.speedups[0].baseline.name, "BM_Jobs_serial/real_time");
+  EXPECT_DOUBLE_EQ(table.speedups[0].ratio.value_or(0.0), 4.0);  // serial / time
+  EXPECT_EQ(table.speedups[1].current.name, "render");
+  EXPECT_FALSE(table.speedups[1].ratio.has_value());  // a zero time has no speed-up
+  ASSERT_EQ(table.singles.size(), 1u);
+  EXPECT_EQ(table.singles[0].name, "lone_serial");
+}
+
+TEST(FormatTable, ShowsSpeedUpsAndTheSpreadOfRepeatedRuns) {
+  BenchResult current = result("BM_Jobs", 10.0);
+  current.spread = BenchSpread{3, 0.025};
+  BenchResult serial = result("BM_Jobs_serial", 40.0);
+  serial.spread = BenchSpread{3, 0.5};
+  BenchResult once = result("BM_Once", 5.0);
+  const std::string text = formatTable(buildTable({current, serial, once}));
+  for (const char* expected : {"Speed-up over one thread", "Serial (ns)", "4.00x", "Spread (cv)",
+                               "2.5% / 50.0%", "coefficient of variation"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_LT(text.find("BM_Jobs"), text.find("BM_Once"));
+
+  const std::string plain = formatTable(buildTable({result("BM_A", 1.0), once}));
+  EXPECT_EQ(plain.find("Spread"), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("Speed-up over"), std::string::npos) << plain;
 }
 
 TEST(FormatTable, ShowsTimesRatioAndCounters) {

@@ -28,7 +28,9 @@ class EngineWorld {
   platform::Engine engine_;
 };
 
-// Per-item time and allocations per iteration, the counters the report shows.
+// Per-item time and allocations per iteration, the counters the report shows. The per-item
+// time is an inverted rate, which Google Benchmark writes in seconds; the report shows
+// `ns_per_*` counters in nanoseconds.
 inline void setCounters(benchmark::State& state, const char* perItem, double items,
                         std::size_t allocationsBefore, std::size_t allocationsAfter) {
   state.counters[perItem] =

@@ -36,6 +36,11 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
+detail::RoutineFrames* detail::routineFramesOf(const Component& component) noexcept {
+  const Context* context = component.contextOrNull();
+  return context != nullptr ? context->routineFrames() : nullptr;
+}
+
 RoutineId Component::startRoutine(Routine routine) {
   if (!routine.valid()) return {};
   if (object_ == nullptr) return {};

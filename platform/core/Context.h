@@ -14,6 +14,9 @@
 namespace platform {
 
 class RoutineScheduler;
+namespace detail {
+class RoutineFrames;
+}
 
 class Context {
  public:
@@ -28,6 +31,9 @@ class Context {
 
   RoutineScheduler* scheduler() const { return scheduler_; }
   void setScheduler(RoutineScheduler* scheduler) { scheduler_ = scheduler; }
+  // Where the routines of this run take their coroutine frames from (null: the heap).
+  detail::RoutineFrames* routineFrames() const { return routineFrames_; }
+  void setRoutineFrames(detail::RoutineFrames* frames) { routineFrames_ = frames; }
 
   // Process-wide state of type T, made on first use and kept for the run.
   template <class T>
@@ -55,6 +61,7 @@ class Context {
   Log log_;
   Registry registry_;
   RoutineScheduler* scheduler_ = nullptr;
+  detail::RoutineFrames* routineFrames_ = nullptr;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   std::unordered_map<std::type_index, void*> services_;
   std::uint64_t lastObjectId_ = 0;

@@ -8,6 +8,10 @@
 //   a Routine       runs it to its end (its first step at once), then goes on
 //   an AsyncOperation (runtime) until it is done
 // This header describes the waits only; the scheduler lives with the engine.
+//
+// Frames: a coroutine that takes a component by reference (every member coroutine of a
+// component does) draws its frame from the frame pool of that component's engine, so a
+// start reuses the memory of a routine that ended; any other frame comes from the heap.
 #pragma once
 
 #include <coroutine>
@@ -18,8 +22,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/detail/RoutineFrames.h"
+
 namespace platform {
 
+class Component;
 class Routine;
 
 enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, EndOfFrame, Until, Child };
@@ -43,7 +50,23 @@ struct AnyWait {
 namespace detail {
 template <class T>
 inline constexpr bool kAlwaysFalse = false;
+
+// The frame pool of the engine the component belongs to; null when there is none.
+RoutineFrames* routineFramesOf(const Component& component) noexcept;
+
+// The pool of the first argument that is a component, if any.
+template <class... Args>
+RoutineFrames* routineFramesFor(const Args&... args) noexcept {
+  const Component* owner = nullptr;
+  auto consider = [&owner]<class T>(const T& arg) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (owner == nullptr) owner = &arg;
+    }
+  };
+  (consider(args), ...);
+  return owner != nullptr ? routineFramesOf(*owner) : nullptr;
 }
+}  // namespace detail
 
 class Routine {
  public:
@@ -57,6 +80,15 @@ class Routine {
     std::unique_ptr<std::function<bool()>> condition;
     Handle child;  // set while waiting on a nested routine not yet started
     std::exception_ptr failure;
+
+    // The coroutine's arguments, the object first for a member coroutine, pick the pool.
+    template <class... Args>
+    static void* operator new(std::size_t size, const Args&... args) {
+      return detail::RoutineFrames::allocate(detail::routineFramesFor(args...), size);
+    }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::RoutineFrames::deallocate(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     // The scheduler runs the first step when it takes the routine.

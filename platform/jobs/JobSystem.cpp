@@ -46,24 +46,26 @@ JobSystem::JobSystem() : JobSystem(defaultWorkerCount()) {}
 JobSystem::JobSystem(int workerCount, std::size_t capacity)
     : records_(std::bit_ceil(std::max<std::size_t>(capacity, 2))),
       mask_(records_.size() - 1),
-      owner_(std::this_thread::get_id()) {
-  const int count = std::max(workerCount, 1);
-  claimShare_ = 2 * static_cast<std::uint32_t>(count + 1);
-  workers_.reserve(static_cast<std::size_t>(count));
-  try {
-    for (int i = 0; i < count; ++i) workers_.emplace_back([this] { workerLoop(); });
-  } catch (...) {
-    // The destructor does not run for a half-built system; joinable threads would abort.
-    stopping_.store(true, std::memory_order_release);
-    wake_.fetch_add(1, std::memory_order_release);
-    wake_.notify_all();
-    for (std::thread& t : workers_) t.join();
-    throw;
-  }
+      owner_(std::this_thread::get_id()),
+      workerCount_(std::max(workerCount, 1)) {
+  claimShare_ = 2 * static_cast<std::uint32_t>(workerCount_ + 1);
+  workers_.reserve(static_cast<std::size_t>(workerCount_));
 }
 
 JobSystem::~JobSystem() {
   completeAll();
+  stopWorkers();
+}
+
+void JobSystem::startWorkers() {
+  // A failed start leaves the threads already running; the next schedule starts the rest.
+  while (workers_.size() < static_cast<std::size_t>(workerCount_)) {
+    workers_.emplace_back([this] { workerLoop(); });
+  }
+}
+
+void JobSystem::stopWorkers() {
+  if (workers_.empty()) return;
   stopping_.store(true, std::memory_order_release);
   wake_.fetch_add(1, std::memory_order_release);
   wake_.notify_all();
@@ -115,6 +117,9 @@ void JobSystem::complete(JobHandle handle) {
 
 detail::JobRecord& JobSystem::reserve() {
   assert(onOwnerThread() && "jobs are scheduled from the thread that made the JobSystem");
+  // Before the callable enters its record, so a failed start leaves nothing half made.
+  if (workers_.size() < static_cast<std::size_t>(workerCount_)) [[unlikely]]
+    startWorkers();
   detail::JobRecord& record = slot(nextSequence_);
   // The previous occupant is nextSequence_ - capacity; the ring is full until it finishes.
   if ((record.state.load(std::memory_order_acquire) & 1) == 0) {

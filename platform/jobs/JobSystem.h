@@ -9,6 +9,9 @@
 // jobs, and must not throw (an escaping exception ends the program). A parallel body is
 // called from several threads at once, so it is const and writes only its own elements.
 //
+// Workers start with the first job scheduled, so a run that never schedules one pays for
+// no threads; the owner starts them, so no lock guards the start.
+//
 // No locks: jobs go into a fixed ring of records, published with a release store; a thread
 // takes batches by compare-and-swap on the job's claim word (a shrinking share of those
 // left, so neighbouring batches go to one thread; each batch is still run on its own); the
@@ -16,9 +19,10 @@
 // complete() reads with acquire. Idle workers spin briefly, then sleep with atomic
 // wait/notify (a futex on Linux).
 //
-// Allocation: none after construction. The ring holds `capacity` jobs in flight; scheduling
-// into a full ring first helps finish the oldest job. A callable is stored inside its
-// record: captures of at most kJobCallableBytes, checked at compile time.
+// Allocation: none after construction (the worker list is reserved there; starting the
+// threads on the first schedule is the system's only later cost). The ring holds `capacity` jobs in
+// flight; scheduling into a full ring first helps finish the oldest job. A callable is stored
+// inside its record: captures of at most kJobCallableBytes, checked at compile time.
 #pragma once
 
 #include <atomic>
@@ -59,7 +63,10 @@ class JobSystem {
   JobSystem(const JobSystem&) = delete;
   JobSystem& operator=(const JobSystem&) = delete;
 
-  int workerCount() const { return static_cast<int>(workers_.size()); }
+  // The workers this system runs jobs on, started or not.
+  int workerCount() const { return workerCount_; }
+  // The workers started so far: none until the first job is scheduled, then all.
+  int startedWorkerCount() const { return static_cast<int>(workers_.size()); }
   std::size_t capacity() const { return records_.size(); }
 
   // Runs job() once on a worker, after `after` has completed.
@@ -105,6 +112,8 @@ class JobSystem {
   bool runAvailable(std::uint64_t limit);
   void finish(detail::JobRecord& record, std::uint64_t sequence);
   void workerLoop();
+  void startWorkers();
+  void stopWorkers();
   bool onOwnerThread() const { return std::this_thread::get_id() == owner_; }
 
   std::vector<detail::JobRecord> records_;
@@ -112,6 +121,7 @@ class JobSystem {
   std::uint64_t nextSequence_ = 1;  // main thread only; sequence 0 names no job
   std::uint32_t claimShare_ = 2;    // a claim takes 1 / claimShare_ of the batches left
   std::thread::id owner_;
+  int workerCount_ = 1;
 
   // Each shared counter on its own line: workers poll them while the main thread writes.
   alignas(detail::kCacheLine) std::atomic<std::uint64_t> published_{1};  // jobs below it

@@ -9,6 +9,7 @@ Engine::Engine(EngineConfig config)
     : routines_(clock_, context_.log(), context_.registry()), scenes_(context_) {
   if (config.logToStandardOutput) context_.log().addStandardOutput();
   context_.setScheduler(&routines_);
+  context_.setRoutineFrames(&routines_.frames());
   context_.setService<Engine>(this);
   clock_.setFixedFrameTime(config.fixedFrameTime);
   scenes_.setBuildList(std::move(config.buildList));

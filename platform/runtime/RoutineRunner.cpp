@@ -28,7 +28,7 @@ std::string describe(const std::exception_ptr& failure) {
 }  // namespace
 
 RoutineRunner::RoutineRunner(const Clock& clock, Log& log, const Registry& registry)
-    : clock_(clock), log_(log), registry_(registry) {
+    : frames_(detail::RoutineFrames::make()), clock_(clock), log_(log), registry_(registry) {
   hot_.reserve(64);
   cold_.reserve(64);
 }
@@ -49,13 +49,19 @@ std::size_t RoutineRunner::indexOf(RoutineId id) const {
 
 RoutineId RoutineRunner::add(Routine::Handle handle, const Component& starter, RoutineId parent) {
   const RoutineId id{++lastId_};
-  Hot h;
-  h.handle = handle;
-  h.frameQueued = clock_.frameCount();
-  h.starter = &starter;
-  hot_.push_back(h);
-  cold_.push_back(Cold{0, id, &starter, &starter.sceneObject(), parent, {}});
-  byObject_[&starter.sceneObject()].push_back(id);
+  const SceneObject* object = &starter.sceneObject();
+  // A nested routine, or a component starting one routine after another, asks again for
+  // the object it asked for last: skip the map for it.
+  if (object != lastObject_) {
+    lastSiblings_ = &byObject_[object];
+    lastObject_ = object;
+  }
+  std::vector<RoutineId>& siblings = *lastSiblings_;
+  siblings.push_back(id);
+  // Made in place: a record built on the stack and copied in is read back wider than it
+  // was written, which stalls the copy.
+  hot_.emplace_back(handle, &starter, clock_.frameCount(), WaitKind::None);
+  cold_.emplace_back(0.0, id, &starter, object, parent, RoutineId{}, &siblings);
   return id;
 }
 
@@ -69,8 +75,33 @@ void RoutineRunner::setKind(std::size_t index, WaitKind kind) {
 RoutineId RoutineRunner::start(Component& owner, Routine routine) {
   if (!routine.valid() || !owner.attached()) return {};
   const RoutineId id = add(routine.release(), owner, {});
-  resume(hot_.size() - 1);
+  const std::size_t index = hot_.size() - 1;
+  const Routine::Handle handle = hot_[index].handle;
+  ++depth_;
+  handle.resume();
+  --depth_;
+  // The short routine that ends in its first step, outside a pass and with nothing started
+  // after it, is freed at once: what settle() and end() would do, without leaving the
+  // record for the sweep. A fresh record still waits for nothing, and has no parent.
+  const bool last = depth_ == 0 && index == hot_.size() - 1;
+  if (last && hot_[index].alive() && handle.done() && !handle.promise().failure) {
+    forgetSibling(cold_[index]);
+    handle.destroy();
+    hot_.pop_back();
+    cold_.pop_back();
+    return id;
+  }
+  settle(index);
   return id;
+}
+
+// A new record waits for nothing yet, so there is no wait to clear before its step.
+void RoutineRunner::firstStep(std::size_t index) {
+  const Routine::Handle handle = hot_[index].handle;
+  ++depth_;
+  handle.resume();
+  --depth_;
+  settle(index);
 }
 
 void RoutineRunner::resume(std::size_t index) {
@@ -88,10 +119,7 @@ void RoutineRunner::settle(std::size_t index) {
   Routine::Handle handle = hot_[index].handle;
   auto& promise = handle.promise();
   if (handle.done()) {
-    if (promise.failure) {
-      log_.error("a routine of '" + cold_[index].object->name() +
-                 "' ended with an error: " + describe(promise.failure));
-    }
+    if (promise.failure) reportFailure(index);
     finish(index);
     return;
   }
@@ -105,7 +133,7 @@ void RoutineRunner::settle(std::size_t index) {
       Routine::Handle child = std::exchange(promise.child, {});
       const RoutineId childId = add(child, *cold_[index].starter, cold_[index].id);
       cold_[index].waitingFor = childId;
-      resume(hot_.size() - 1);  // the nested routine's first step runs at once
+      firstStep(hot_.size() - 1);  // the nested routine's first step runs at once
       break;
     }
     default:
@@ -113,14 +141,41 @@ void RoutineRunner::settle(std::size_t index) {
   }
 }
 
+// Out of the step's path, which then keeps a small stack frame.
+[[gnu::cold, gnu::noinline]] void RoutineRunner::reportFailure(std::size_t index) {
+  log_.error("a routine of '" + cold_[index].object->name() +
+             "' ended with an error: " + describe(hot_[index].handle.promise().failure));
+}
+
 // Marks a routine ended; its frame is freed by the next sweep.
 void RoutineRunner::end(std::size_t index) {
   setKind(index, kEnded);
-  hasDead_ = true;
-  const Cold& c = cold_[index];
-  if (auto it = byObject_.find(c.object); it != byObject_.end()) {
-    std::erase(it->second, c.id);
-    if (it->second.empty()) byObject_.erase(it);
+  ++ended_;
+  // The entry stays, even empty, for the object's next routine: stopAll drops it, and only
+  // once it is empty, so it is still there for every routine that has not ended.
+  forgetSibling(cold_[index]);
+}
+
+void RoutineRunner::forgetSibling(const Cold& record) {
+  std::vector<RoutineId>& siblings = *record.siblings;
+  // Most often the newest of its object's routines.
+  if (!siblings.empty() && siblings.back() == record.id) {
+    siblings.pop_back();
+  } else if (auto it = std::find(siblings.begin(), siblings.end(), record.id);
+             it != siblings.end()) {
+    siblings.erase(it);
+  }
+}
+
+// Called when the object stops or one of its components goes away, which is also how an
+// object leaves: an index entry never outlives its object.
+void RoutineRunner::forgetIfIdle(const SceneObject* object) {
+  auto it = byObject_.find(object);
+  if (it == byObject_.end() || !it->second.empty()) return;
+  byObject_.erase(it);
+  if (object == lastObject_) {
+    lastObject_ = nullptr;
+    lastSiblings_ = nullptr;
   }
 }
 
@@ -171,6 +226,7 @@ void RoutineRunner::stopAll(const Component& owner) {
     if (i < cold_.size() && cold_[i].starter == &owner) kill(i);
   }
   stopping_.clear();
+  forgetIfIdle(&owner.sceneObject());
 }
 
 void RoutineRunner::stopAll(const SceneObject& object) {
@@ -182,6 +238,7 @@ void RoutineRunner::stopAll(const SceneObject& object) {
     if (i < cold_.size()) kill(i);
   }
   stopping_.clear();
+  forgetIfIdle(&object);
 }
 
 bool RoutineRunner::isRunning(RoutineId id) const {
@@ -246,7 +303,7 @@ void RoutineRunner::runEndOfFrame() {
 }
 
 void RoutineRunner::sweep() {
-  if (depth_ > 0 || !hasDead_) return;
+  if (depth_ > 0 || ended_ == 0) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < hot_.size(); ++i) {
     if (!hot_[i].alive()) {
@@ -261,7 +318,7 @@ void RoutineRunner::sweep() {
   }
   hot_.resize(out);
   cold_.resize(out);
-  hasDead_ = false;
+  ended_ = 0;
 }
 
 void RoutineRunner::schedule(Component& target, std::string_view operation, float delaySeconds) {

@@ -3,16 +3,21 @@
 // returns, when it is stopped, when its object becomes inactive or goes away, or when the
 // component that started it is destroyed; a routine that has ended never runs another step.
 // Once running, resuming allocates nothing: what the per-frame pass reads sits in one
-// compact array, the rest beside it.
+// compact array, the rest beside it. Starting allocates nothing either once the runner
+// has warmed up: coroutine frames come from the runner's frame pool (see Routine.h), and an
+// object keeps its entry in the by-object index, with its memory, until the object stops
+// or goes away.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/detail/RoutineFrames.h"
 
 namespace platform {
 
@@ -43,6 +48,8 @@ class RoutineRunner final : public RoutineScheduler {
   void sweep();
 
   std::size_t runningCount() const;
+  // The pool the routines of this runner's components take their frames from.
+  detail::RoutineFrames& frames() { return *frames_; }
   std::size_t scheduledCount() const { return scheduled_.size(); }
 
  private:
@@ -64,6 +71,8 @@ class RoutineRunner final : public RoutineScheduler {
     const SceneObject* object = nullptr;
     RoutineId parent;      // resumed when this one ends
     RoutineId waitingFor;  // the nested routine this one waits on
+    // The object's entry in byObject_ (map nodes stay put), which outlives the routine.
+    std::vector<RoutineId>* siblings = nullptr;
   };
   struct Scheduled {
     Ref<Component> target;
@@ -75,25 +84,34 @@ class RoutineRunner final : public RoutineScheduler {
   std::size_t indexOf(RoutineId id) const;
   RoutineId add(Routine::Handle handle, const Component& starter, RoutineId parent);
   void setKind(std::size_t index, WaitKind kind);
+  void firstStep(std::size_t index);
   void resume(std::size_t index);
   void settle(std::size_t index);
+  void reportFailure(std::size_t index);
   void end(std::size_t index);
   void finish(std::size_t index);
   void kill(std::size_t index);
   void runScheduled();
 
+  void forgetSibling(const Cold& record);
+  void forgetIfIdle(const SceneObject* object);
+
+  // First, so it outlives every frame the runner destroys.
+  std::unique_ptr<detail::RoutineFrames, detail::RoutineFrames::Retire> frames_;
   const Clock& clock_;
   Log& log_;
   const Registry& registry_;
   std::vector<Hot> hot_;
   std::vector<Cold> cold_;
   std::unordered_map<const SceneObject*, std::vector<RoutineId>> byObject_;
+  const SceneObject* lastObject_ = nullptr;  // the entry add() used last
+  std::vector<RoutineId>* lastSiblings_ = nullptr;
   std::vector<RoutineId> stopping_;
   std::vector<Scheduled> scheduled_;
   std::uint64_t lastId_ = 0;
   std::size_t endOfFrameWaiters_ = 0;
   int depth_ = 0;
-  bool hasDead_ = false;
+  std::size_t ended_ = 0;  // records of ended routines the sweep has yet to free
   bool runningScheduled_ = false;
 };
 

@@ -260,6 +260,45 @@ TEST(JobSystemTest, HasAtLeastOneWorker) {
   EXPECT_EQ(some.workerCount(), 3);
 }
 
+TEST(JobSystemTest, StartsItsWorkersWithTheFirstJob) {
+  JobSystem jobs(3);
+  EXPECT_EQ(jobs.startedWorkerCount(), 0);
+  EXPECT_EQ(jobs.workerCount(), 3);
+  jobs.completeAll();  // completing nothing starts nothing
+  EXPECT_EQ(jobs.startedWorkerCount(), 0);
+
+  std::atomic<int> runs{0};
+  std::thread::id ranOn;
+  const JobHandle first = jobs.schedule([&] {
+    ranOn = std::this_thread::get_id();
+    runs.fetch_add(1);
+  });
+  EXPECT_EQ(jobs.startedWorkerCount(), 3);
+  // Poll rather than complete(), which could run the job here: a started worker takes it.
+  while (!first.isCompleted()) std::this_thread::yield();
+  first.complete();
+  EXPECT_EQ(runs.load(), 1);
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+
+  jobs.scheduleParallel(100, 10, [&](std::size_t) { runs.fetch_add(1); }).complete();
+  EXPECT_EQ(runs.load(), 101);
+  EXPECT_EQ(jobs.startedWorkerCount(), 3);
+}
+
+TEST(JobSystemTest, DestructionWithAndWithoutStartedWorkers) {
+  for (bool schedule : {false, true}) {
+    std::atomic<int> runs{0};
+    {
+      JobSystem jobs(2, 8);
+      if (schedule) {
+        for (int i = 0; i < 20; ++i) jobs.schedule([&] { runs.fetch_add(1); });
+      }
+      EXPECT_EQ(jobs.startedWorkerCount(), schedule ? 2 : 0);
+    }
+    EXPECT_EQ(runs.load(), schedule ? 20 : 0);
+  }
+}
+
 TEST(JobSystemTest, CapacityIsAPowerOfTwo) {
   EXPECT_EQ(JobSystem(1, 1000).capacity(), 1024u);
   EXPECT_EQ(JobSystem(1, 0).capacity(), 2u);
