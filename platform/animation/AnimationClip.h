@@ -2,8 +2,8 @@
 // animated object and its descendants, and its animation events. A track names its target
 // by a path relative to the animated object ("" is the object itself, "Arm/Hand" a
 // descendant). Besides the pose, tracks may drive material floats and the number and flag
-// fields of components. Plain data that code or a loader fills; animators only read it, so one clip
-// serves any number of them. Main thread only.
+// fields of components. Plain data that code or a loader fills; animators only read it, so
+// one clip serves any number of them. Main thread only.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "AssetsFixture.h"
-#include "platform/core/registry/TypeBuilder.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform::test {
 namespace {
@@ -63,8 +63,9 @@ class Gauge : public Component {
 TEST_F(AssetsTest, AnimationClipDrivesComponentFieldsByTypeAndName) {
   engine.registry().add<Gauge>();
   write("clips/gauge.json", R"({"type": "AnimationClip", "fields": {"length": 2, "tracks": {
-    "Face": {"fields": {"Gauge": {"needle": [[0, 0], [2, 1]],
-                                  "broken": {"keys": [[0, false], [1, true]], "step": true}}}}}}})");
+    "Face": {"fields": {"Gauge": {
+      "needle": [[0, 0], [2, 1]],
+      "broken": {"keys": [[0, false], [1, true]], "step": true}}}}}}})");
   AnimationClip* clip = loadClean<AnimationClip>("clips/gauge.json");
   ASSERT_NE(clip, nullptr);
   ASSERT_EQ(clip->componentFields.size(), 2u);

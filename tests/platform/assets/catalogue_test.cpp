@@ -51,7 +51,8 @@ TEST_F(AssetsTest, PrefabFaults) {
       {"an unknown component", R"({"object": {"name": "A", "components": [{"type": "Nope"}]}})",
        "/fields/object/components/0/type", "Nope"},
       {"a reference to nothing",
-       R"({"object": {"name": "A", "components": [{"type": "ScrollView", "fields": {"content": {"ref": "A/Gone"}}}]}})",
+       R"({"object": {"name": "A", "components": [
+           {"type": "ScrollView", "fields": {"content": {"ref": "A/Gone"}}}]}})",
        "/fields/object/components/0/fields/content/ref", "'A/Gone' names nothing"},
       {"a fault deep in a child",
        R"({"object": {"name": "A", "children": [{"name": "B", "layer": 40}]}})",

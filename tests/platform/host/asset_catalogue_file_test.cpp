@@ -36,7 +36,8 @@ class AssetCatalogueFileTest : public HostTest {
 TEST_F(AssetCatalogueFileTest, TheContentsAddressablesFillTheEnginesCatalogue) {
   writeCatalogue(R"({"type": "AssetCatalogue", "fields": {"assets": [
     {"address": "effets/boum", "prefab": {"asset": "prefabs/boum.json"}, "downloadSize": 4096},
-    {"address": "effets/encore", "prefab": {"asset": "prefabs/boum.json"}, "downloadSize": 12}]}})");
+    {"address": "effets/encore", "prefab": {"asset": "prefabs/boum.json"},
+     "downloadSize": 12}]}})");
   Host host;
   std::unique_ptr<LogCapture> capture;
   openWithAssets(host, capture);
