@@ -17,6 +17,14 @@ SUBJECTS = [("sciences", "SVT"), ("physique", "Physique"), ("univers", "Univers"
 VIEW_TOP, VIEW_HEIGHT, PADDING, CURRENT, OTHER, BELOW = 610, 500, 10, 100, 80, 380
 
 
+def ready_at():
+    """When the hub's first list (the life and Earth sciences) has slid in and takes clicks:
+    its entries slide in one after another, 0.1 s more for each, so a longer list is ready
+    later (twelve topics at 4.0 s)."""
+    first = json.loads((CONTENT / "catalogues" / "sciences.json").read_text())
+    return round(2.8 + 0.1 * len(first["fields"]["Topics"]), 2)
+
+
 def home_button(scene):
     """The path of the control whose click calls AR_UI.HomeBtn."""
     def walk(objects, prefix):
@@ -43,16 +51,20 @@ def tour(catalogue, button):
     page = spare / (n - 1) if n > 1 else 0
     pages = "hub:Menu/TopicCanvas/Pages"
     bar = "hub:Menu/TopicCanvas/Scrollbar"
+    ready = ready_at()
     steps = [
-        {"at": 4.0, "expect": {"field": "hub:MenuManager", "component": "NewMenuManager",
+        {"at": ready, "expect": {"field": "hub:MenuManager", "component": "NewMenuManager",
                                "name": "CanClick", "equals": True}},
-        {"at": 4.2, "do": "click", "target": f"hub:Menu/TopicCanvas/Subjects/{button}"},
-        {"at": 4.3, "expect": {"field": "hub:Menu/TopicCanvas/TopicTitle", "component": "Text",
-                               "name": "text", "equals": data["fields"]["TopicTitle"]}},
-        {"at": 8.0, "expect": {"field": "hub:MenuManager", "component": "NewMenuManager",
-                               "name": "CanClick", "equals": True}},
+        {"at": round(ready + 0.2, 2), "do": "click",
+         "target": f"hub:Menu/TopicCanvas/Subjects/{button}"},
+        {"at": round(ready + 0.3, 2), "expect": {"field": "hub:Menu/TopicCanvas/TopicTitle",
+                                                 "component": "Text", "name": "text",
+                                                 "equals": data["fields"]["TopicTitle"]}},
+        {"at": round(ready + 4.0, 2), "expect": {"field": "hub:MenuManager",
+                                                 "component": "NewMenuManager",
+                                                 "name": "CanClick", "equals": True}},
     ]
-    t = 8.0
+    t = ready + 4.0
     for i, topic in enumerate(topics):
         scene = topic["Scene"]["m_SceneName"]
         value = round(i / (n - 1), 7) if n > 1 else 0

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/registry/Registry.h"
+
 namespace platform {
 
 namespace {
@@ -29,6 +31,12 @@ void checkTracks(const std::vector<Track>& tracks, const char* kind, std::string
 
 }  // namespace
 
+bool clipCanAnimate(const FieldInfo& field) {
+  if (field.access != FieldAccess::Scene || !field.desc || !field.get || !field.set) return false;
+  const TypeKind kind = field.desc->kind;
+  return kind == TypeKind::Bool || kind == TypeKind::Int || kind == TypeKind::Float;
+}
+
 Status AnimationClip::validate() const {
   std::string faults;
   auto fault = [&faults](const std::string& what) {
@@ -41,8 +49,13 @@ Status AnimationClip::validate() const {
   checkTracks(scales, "scale", faults);
   checkTracks(activeFlags, "active", faults);
   checkTracks(floatProperties, "float property", faults);
+  checkTracks(componentFields, "field", faults);
   for (const FloatPropertyTrack& t : floatProperties) {
     if (t.property.empty()) fault("float property track '" + t.path + "' names no property");
+  }
+  for (const FieldTrack& t : componentFields) {
+    if (t.component.empty() || t.field.empty())
+      fault("field track '" + t.path + "' names no component type or no field");
   }
   for (const AnimationEvent& e : events) {
     if (e.operation.empty()) fault("an event names no operation");

@@ -134,11 +134,13 @@ void Animator::ensureBound() {
     }
     if (stateBinding_[s] >= 0) continue;
     missing.clear();
-    bindings_.emplace_back(*clip, sceneObject(), defaults_, missing);
+    Context* context = contextOrNull();
+    bindings_.emplace_back(*clip, sceneObject(), defaults_, missing,
+                           context != nullptr ? &context->registry() : nullptr);
     stateBinding_[s] = static_cast<int>(bindings_.size() - 1);
-    for (const std::string& path : missing) {
+    for (const std::string& what : missing) {
       log().warning("animator on '" + sceneObject().name() + "': clip '" + clip->name() +
-                    "' animates '" + path + "', which is not there");
+                    "' animates " + what);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/assets/detail/JsonFields.h"
+#include "platform/core/registry/Registry.h"
 #include "platform/data/JsonValueReader.h"
 
 namespace platform {
@@ -86,7 +87,8 @@ class TrackReader {
       : clip_(clip), assets_(assets), faults_(faults) {}
 
   bool read(const std::string& target, const json& j, const std::string& path) {
-    detail::FieldSet f(j, path, faults_, {"position", "rotation", "scale", "active", "floats"},
+    detail::FieldSet f(j, path, faults_,
+                       {"position", "rotation", "scale", "active", "floats", "fields"},
                        "a track (its kinds of keys)");
     bool ok = f.isObject();
     auto vec3 = [this](const json& v, const std::string& p, Vec3& out) {
@@ -108,6 +110,8 @@ class TrackReader {
     }
     if (const json* floats = f.find("floats"))
       ok = readFloats(target, *floats, f.path("floats")) && ok;
+    if (const json* fields = f.find("fields"))
+      ok = readFields(target, *fields, f.path("fields")) && ok;
     return ok;
   }
 
@@ -141,6 +145,72 @@ class TrackReader {
       }
     }
     return ok;
+  }
+
+  // {"Atom": {"Collapse": curve}}: curves by component type name, then by field name. The
+  // type and the field are checked here, so a misspelt name is a fault of the clip file;
+  // whether the animated object has such a component is known only when a clip is bound.
+  bool readFields(const std::string& target, const json& j, const std::string& path) {
+    if (!j.is_object()) {
+      faults_.add(path, "expects curves by component type, then by field, not " + describeJson(j));
+      return false;
+    }
+    bool ok = true;
+    for (const auto& [typeName, curves] : j.items()) {
+      const std::string typePath = jsonPath(path, typeName);
+      const TypeInfo* type = assets_.registry().find(typeName);
+      if (type == nullptr || !type->create) {
+        faults_.add(typePath, "there is no component type '" + typeName + "'");
+        ok = false;
+        continue;
+      }
+      if (!curves.is_object()) {
+        faults_.add(typePath, "expects curves by field name, not " + describeJson(curves));
+        ok = false;
+        continue;
+      }
+      for (const auto& [fieldName, curve] : curves.items()) {
+        const std::string at = jsonPath(typePath, fieldName);
+        const FieldInfo* field = type->field(fieldName);
+        if (field == nullptr) {
+          faults_.add(at, "'" + typeName + "' has no field '" + fieldName + "'");
+          ok = false;
+          continue;
+        }
+        if (!clipCanAnimate(*field)) {
+          faults_.add(at, field->access == FieldAccess::Code
+                              ? "field '" + typeName + "." + fieldName +
+                                    "' is set by the code, not by scene data"
+                              : "field '" + typeName + "." + fieldName + "' is " + field->label +
+                                    "; a clip animates bool, int and float fields only");
+          ok = false;
+          continue;
+        }
+        FieldTrack track{target, typeName, fieldName, {}};
+        if (readCurve(curve, at, faults_, track.curve,
+                      [this](const json& v, const std::string& p, float& out) {
+                        return readFieldKey(v, p, out);
+                      })) {
+          clip_.componentFields.push_back(std::move(track));
+        } else {
+          ok = false;
+        }
+      }
+    }
+    return ok;
+  }
+
+  // A number, or a bool standing for 1 or 0.
+  bool readFieldKey(const json& v, const std::string& path, float& out) {
+    if (v.is_boolean()) {
+      out = v.get<bool>() ? 1.0f : 0.0f;
+      return true;
+    }
+    if (!v.is_number()) {
+      faults_.add(path, "expects a number or a bool, not " + describeJson(v));
+      return false;
+    }
+    return detail::readFloat(v, path, faults_, out);
   }
 
   AnimationClip& clip_;

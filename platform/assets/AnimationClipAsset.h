@@ -9,13 +9,20 @@
 //       "Wing/Left": {"rotation": {"keys": [[0, [0, 0, 0]], [1, [0, 0, 45]]], "step": true},
 //                     "scale": [[0, [1, 1, 1]], [2, [2, 2, 2]]],
 //                     "active": [[0, true], [1.5, false]],
-//                     "floats": {"_Cutoff": [[0, 0], [2, 1]]}}},
+//                     "floats": {"_Cutoff": [[0, 0], [2, 1]]}},
+//       "Nucleus": {"fields": {"Atom": {"Collapse": [[0, false], [1, true]]}}}},
 //     "events": [{"time": 2, "operation": "Alert", "argument": "Ended"}]}}
 //
 // A curve is a list of keys [time, value] (linear), or {"keys": [...], "step": true} to hold
 // each value until the next key. Rotation keys are Euler angles in degrees, blended angle
-// by angle, so 0 -> 720 spins twice. Active curves always step. The length defaults to 1,
-// "loop" to false; an event's argument defaults to "". The finished clip must validate.
+// by angle, so 0 -> 720 spins twice. Active curves always step. "fields" drive the bool,
+// int and float fields that scene data sets on a component of the target, by the component's
+// type name and the field's name: keys are numbers (a bool key is 1 or 0); an int field takes
+// the nearest whole number, a bool field is true from 0.5 up. A type or field the registry
+// does not know, or a field of another kind, is a fault of the file; a target without such a
+// component is warned of when an animator binds the clip, and the track then does nothing.
+// The length defaults to 1, "loop" to false; an event's argument defaults to "". The finished
+// clip must validate.
 #pragma once
 
 #include <memory>

@@ -3,13 +3,16 @@
 
 #include "platform/assets/AnimationClipAsset.h"
 #include "platform/assets/AnimatorControllerAsset.h"
+#include "platform/assets/AssetCatalogueAsset.h"
 #include "platform/assets/MaterialAsset.h"
 #include "platform/assets/MediaAssets.h"
 #include "platform/assets/MeshAsset.h"
 #include "platform/assets/PngAsset.h"
+#include "platform/assets/PrefabAsset.h"
 #include "platform/assets/ShaderAsset.h"
 #include "platform/assets/SpriteAsset.h"
 #include "platform/assets/TextureAsset.h"
+#include "platform/core/Context.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/render/InstallRendering.h"
 #include "platform/render/RenderSystem.h"
@@ -45,6 +48,12 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
   assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
   assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);
   assets.addJsonLoader("Shader", loadShaderAsset);
+  Context& context = engine.context();
+  assets.addJsonLoader("Prefab", [&context](const nlohmann::json& fields, const std::string& at,
+                                            AssetDatabase& db, DataFaults& faults) {
+    return loadPrefabAsset(fields, at, db, faults, context);
+  });
+  assets.addJsonLoader("AssetCatalogue", loadAssetCatalogueAsset);
   for (const char* extension : {".vert", ".frag", ".glsl"}) {
     assets.addFileLoader(extension, loadShaderSourceFile);
   }

@@ -304,6 +304,33 @@ class Builder {
   std::map<std::string, Object*, std::less<>> ids_;
 };
 
+// Sets every field the builder met, once the whole tree exists so references may point
+// anywhere in it.
+void setFields(const Builder& builder, Scene& scene, const Registry& registry,
+               AssetDatabase& assets, DataFaults& faults) {
+  SceneReferences references(scene, registry, assets, builder.ids());
+  JsonValueReader reader(registry, references, faults);
+  for (const PendingFields& p : builder.pending()) {
+    for (const auto& [field, value] : p.fields->items()) {
+      const std::string at = jsonPath(p.path, field);
+      const FieldInfo* info = p.type ? p.type->field(field) : nullptr;
+      if (info == nullptr) {
+        faults.add(at, "'" + (p.type ? p.type->name : std::string("?")) + "' has no field '" +
+                           field + "'");
+        continue;
+      }
+      if (info->access == FieldAccess::Code) {
+        faults.add(
+            at, "field '" + p.type->name + "." + field + "' is set by the code, not by scene data");
+        continue;
+      }
+      Value v;
+      if (!reader.read(value, *info->desc, at, v)) continue;
+      if (Status s = registry.setField(*p.component, field, v); !s) faults.add(at, s.error());
+    }
+  }
+}
+
 }  // namespace
 
 bool SceneLoader::build(const json& document, Scene& scene, DataFaults& faults) {
@@ -322,28 +349,16 @@ bool SceneLoader::build(const json& document, Scene& scene, DataFaults& faults) 
   for (std::size_t i = 0; i < objects.size(); ++i) {
     builder.object(objects[i], jsonPath("/objects", i), nullptr);
   }
+  setFields(builder, scene, registry_, assets_, faults);
+  return faults.size() == before;
+}
 
-  SceneReferences references(scene, registry_, assets_, builder.ids());
-  JsonValueReader reader(registry_, references, faults);
-  for (const PendingFields& p : builder.pending()) {
-    for (const auto& [field, value] : p.fields->items()) {
-      const std::string at = jsonPath(p.path, field);
-      const FieldInfo* info = p.type ? p.type->field(field) : nullptr;
-      if (info == nullptr) {
-        faults.add(at, "'" + (p.type ? p.type->name : std::string("?")) + "' has no field '" +
-                           field + "'");
-        continue;
-      }
-      if (info->access == FieldAccess::Code) {
-        faults.add(
-            at, "field '" + p.type->name + "." + field + "' is set by the code, not by scene data");
-        continue;
-      }
-      Value v;
-      if (!reader.read(value, *info->desc, at, v)) continue;
-      if (Status s = registry_.setField(*p.component, field, v); !s) faults.add(at, s.error());
-    }
-  }
+bool SceneLoader::buildObject(const json& object, const std::string& at, Scene& scene,
+                              DataFaults& faults) {
+  const std::size_t before = faults.size();
+  Builder builder(registry_, scene, faults);
+  builder.object(object, at, nullptr);
+  setFields(builder, scene, registry_, assets_, faults);
   return faults.size() == before;
 }
 

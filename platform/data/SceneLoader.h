@@ -14,6 +14,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "platform/data/DataFaults.h"
 
@@ -30,6 +31,11 @@ class SceneLoader {
 
   // False when the file has faults (added to `faults`).
   bool build(const nlohmann::json& document, Scene& scene, DataFaults& faults);
+  // One object with its children and components, written as in a scene file, as a new root
+  // of `scene`; `at` is the object's JSON path in its file. References name objects by their
+  // path from that root. False when it has faults.
+  bool buildObject(const nlohmann::json& object, const std::string& at, Scene& scene,
+                   DataFaults& faults);
 
  private:
   const Registry& registry_;

@@ -4,6 +4,7 @@
 
 #include "platform/ar/Tracker.h"
 #include "platform/ar/TrackerSource.h"
+#include "platform/assets/AssetCatalogueAsset.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/data/AssetDatabase.h"
@@ -11,6 +12,7 @@
 #include "platform/data/DataFaults.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
+#include "platform/packages/assets/AssetCatalogue.h"
 #include "platform/packages/messaging/PushMessaging.h"
 #include "platform/packages/messaging/PushTransport.h"
 #include "platform/render/RenderDevice.h"
@@ -45,12 +47,40 @@ bool Host::open(const std::filesystem::path& folder, EngineConfig config,
   engine_ = std::move(engine);
   assets_ = std::move(assets);
   content_ = std::move(content);
+  openAssetCatalogue();
   connectInput();
   connectRender();
   connectAudio();
   connectCamera();
   connectPush();
   return true;
+}
+
+void Host::openAssetCatalogue() {
+  AssetCatalogue* catalogue = engine_->service<AssetCatalogue>();
+  std::filesystem::path file;
+  std::error_code ec;
+  if (catalogue == nullptr || !assets_->root().resolve(kAssetCatalogueFile, file) ||
+      !std::filesystem::is_regular_file(file, ec)) {
+    return;
+  }
+  // A faulty file gives no catalogue; its faults go to the log, as a faulty scene's do, and
+  // the run goes on without addressable assets.
+  DataFaults faults(kAssetCatalogueFile);
+  Object* loaded = assets_->load(kAssetCatalogueFile, faults, "");
+  for (const DataFault& fault : faults.all()) engine_->log().error(fault.text());
+  const auto* described = dynamic_cast<const AssetCatalogueFile*>(loaded);
+  if (described == nullptr) {
+    if (loaded != nullptr) {
+      engine_->log().error(std::string(kAssetCatalogueFile) + ": is not an asset catalogue");
+    }
+    return;
+  }
+  for (const CatalogueEntry& entry : described->entries) {
+    if (entry.prefab && entry.prefab->root() != nullptr) {
+      catalogue->addTemplate(entry.address, entry.downloadSize, *entry.prefab->root());
+    }
+  }
 }
 
 void Host::setScreen(ScreenSetup screen) {

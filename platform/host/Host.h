@@ -45,7 +45,9 @@ class Host {
   // Makes the engine from `config`, installs the modules, sets the screen, opens the content
   // folder (its build list read and scene 0 ready to load) and connects the devices. False,
   // with the faults, when the build list cannot be read; the host then stays closed. A host
-  // opens once: a second call is refused.
+  // opens once: a second call is refused. The addressable assets the content lists in
+  // addressables.json (when it has that file) join the engine's asset catalogue; faults in
+  // that file are logged and leave the catalogue as it was.
   bool open(const std::filesystem::path& folder, EngineConfig config,
             const ModuleInstaller& install, DataFaults& faults);
   bool isOpen() const { return engine_ != nullptr; }
@@ -74,6 +76,8 @@ class Host {
   PushTransport* pushTransport() const { return push_.get(); }
 
  private:
+  // Fills the engine's asset catalogue from the content's catalogue file, when it has one.
+  void openAssetCatalogue();
   void connectInput();
   void connectRender();
   void connectAudio();

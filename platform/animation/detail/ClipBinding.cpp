@@ -1,6 +1,8 @@
 #include "platform/animation/detail/ClipBinding.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <numeric>
 
 namespace platform::detail {
@@ -30,7 +32,17 @@ void DefaultPose::capture(Transform& target, PoseProperty property) {
   entries_.push_back(std::move(e));
 }
 
+void DefaultPose::capture(Component& target, const FieldInfo& field) {
+  for (const FieldEntry& e : fields_) {
+    if (e.target.get() == &target && e.field == &field) return;
+  }
+  fields_.push_back(FieldEntry{Ref<Component>(target), &field, field.get(target)});
+}
+
 void DefaultPose::restore() const {
+  for (const FieldEntry& e : fields_) {
+    if (Component* c = e.target.get()) (void)e.field->set(*c, e.value);
+  }
   for (const Entry& e : entries_) {
     Transform* t = e.target.get();
     if (t == nullptr) continue;
@@ -56,7 +68,7 @@ namespace {
 SceneObject* resolve(SceneObject& root, const std::string& path,
                      std::vector<std::string>& missing) {
   SceneObject* target = path.empty() ? &root : root.find(path);
-  if (target == nullptr) missing.push_back(path);
+  if (target == nullptr) missing.push_back("'" + path + "', which is not there");
   return target;
 }
 
@@ -78,10 +90,45 @@ std::vector<Ref<Transform>> bindTransforms(const std::vector<Track>& tracks, Sce
   return out;
 }
 
+// What a field track drives on `target`: the first live component of the named type and
+// its field, when both exist and the field is a number or a flag.
+Component* boundField(const Registry& registry, SceneObject& target, const FieldTrack& track,
+                      const FieldInfo*& field) {
+  const TypeInfo* type = registry.find(track.component);
+  field = type != nullptr ? type->field(track.field) : nullptr;
+  if (field == nullptr || !clipCanAnimate(*field)) return nullptr;
+  for (const auto& c : target.components()) {
+    if (!c->isDestroyPending() && registry.typeOf(*c) == type) return c.get();
+  }
+  return nullptr;
+}
+
+std::string describeField(const FieldTrack& track) {
+  return "the field " + track.component + "." + track.field + " of " +
+         (track.path.empty() ? std::string("the animated object") : "'" + track.path + "'") +
+         ", which is not there or is not a number or flag";
+}
+
+// A curve's value as the field's kind takes it: a bool from 0.5 up, an int rounded to the
+// nearest whole number (within the range of an int).
+Value fieldValue(const FieldInfo& field, float value) {
+  switch (field.desc->kind) {
+    case TypeKind::Bool:
+      return Value(value >= 0.5f);
+    case TypeKind::Int: {
+      const double whole = std::clamp(std::round(static_cast<double>(value)),
+                                      static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+      return Value(std::isfinite(whole) ? static_cast<int>(whole) : 0);
+    }
+    default:
+      return Value(value);
+  }
+}
+
 }  // namespace
 
 ClipBinding::ClipBinding(const AnimationClip& clip, SceneObject& root, DefaultPose& defaults,
-                         std::vector<std::string>& missing)
+                         std::vector<std::string>& missing, const Registry* registry)
     : clip_(const_cast<AnimationClip&>(clip)) {
   positions_ = bindTransforms(clip.positions, root, defaults, PoseProperty::Position, missing);
   rotations_ = bindTransforms(clip.rotations, root, defaults, PoseProperty::Rotation, missing);
@@ -113,6 +160,23 @@ ClipBinding::ClipBinding(const AnimationClip& clip, SceneObject& root, DefaultPo
       }
     }
     floatProperties_.push_back(std::move(bound));
+  }
+
+  fields_.reserve(clip.componentFields.size());
+  for (const FieldTrack& track : clip.componentFields) {
+    FieldTarget bound;
+    SceneObject* target = track.path.empty() ? &root : root.find(track.path);
+    Component* component = nullptr;
+    if (target != nullptr && registry != nullptr) {
+      component = boundField(*registry, *target, track, bound.field);
+    }
+    if (component == nullptr) {
+      missing.push_back(describeField(track));
+    } else if (!track.curve.empty()) {
+      defaults.capture(*component, *bound.field);
+      bound.component = Ref<Component>(component);
+    }
+    fields_.push_back(std::move(bound));
   }
 
   eventOrder_.resize(clip.events.size());
@@ -155,6 +219,15 @@ void ClipBinding::apply(float time) const {
       if (!track.curve.empty())
         f.target->setAnimatedFloat(track.property, track.curve.sample(time));
     }
+  }
+  const std::size_t fields = std::min(fields_.size(), clip->componentFields.size());
+  for (std::size_t i = 0; i < fields; ++i) {
+    const FieldTarget& f = fields_[i];
+    Component* c = f.component.get();
+    if (c == nullptr) continue;
+    const FieldTrack& track = clip->componentFields[i];
+    if (!track.curve.empty())
+      (void)f.field->set(*c, fieldValue(*f.field, track.curve.sample(time)));
   }
   // Active flags last: deactivating an object runs its components' hooks.
   const std::size_t actives = std::min(activeFlags_.size(), clip->activeFlags.size());

@@ -20,14 +20,28 @@ std::string lastSegment(const std::string& key) {
 AssetCatalogue::AssetCatalogue(Context& context, SceneManager& scenes, const Clock& clock)
     : context_(context), scenes_(scenes), clock_(clock), holder_(context, "(asset templates)") {}
 
-SceneObject* AssetCatalogue::addTemplate(const std::string& key, std::uint64_t downloadSize) {
+bool AssetCatalogue::makeRoom(const std::string& key) {
   if (key.empty()) {
     context_.log().error("an asset template needs a key");
-    return nullptr;
+    return false;
   }
   auto it = entries_.find(key);
   if (it != entries_.end() && it->second.root) holder_.destroyImmediate(*it->second.root);
+  return true;
+}
+
+SceneObject* AssetCatalogue::addTemplate(const std::string& key, std::uint64_t downloadSize) {
+  if (!makeRoom(key)) return nullptr;
   SceneObject& root = holder_.createObject(lastSegment(key));
+  entries_[key] = Entry{Ref<SceneObject>(root), downloadSize};
+  return &root;
+}
+
+SceneObject* AssetCatalogue::addTemplate(const std::string& key, std::uint64_t downloadSize,
+                                         const SceneObject& original) {
+  if (!makeRoom(key)) return nullptr;
+  SceneObject& root = holder_.instantiate(original);
+  root.setName(original.name());
   entries_[key] = Entry{Ref<SceneObject>(root), downloadSize};
   return &root;
 }

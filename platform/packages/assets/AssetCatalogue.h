@@ -39,6 +39,10 @@ class AssetCatalogue {
   // up with components and children (in its own scene). A template already under that key
   // is replaced. An empty key is refused with a logged error (null).
   SceneObject* addTemplate(const std::string& key, std::uint64_t downloadSize);
+  // A template under `key` that is a copy of `original` (of any scene, its name kept), as
+  // content describes one; the same rules otherwise.
+  SceneObject* addTemplate(const std::string& key, std::uint64_t downloadSize,
+                           const SceneObject& original);
   bool contains(const AssetReference& reference) const;
   SceneObject* findTemplate(const AssetReference& reference) const;
   std::size_t size() const { return entries_.size(); }
@@ -66,6 +70,8 @@ class AssetCatalogue {
     std::uint64_t frame;  // the frame it was made in
   };
 
+  // Frees the key for a new template; false (logged) for an empty key.
+  bool makeRoom(const std::string& key);
   const Entry* find(const AssetReference& reference) const;
   void complete(Request& request);
   std::string describe(const AssetReference& reference) const;

@@ -1,6 +1,7 @@
 #include "AssetsFixture.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/registry/TypeBuilder.h"
 
 namespace platform::test {
 namespace {
@@ -39,6 +40,79 @@ TEST_F(AssetsTest, AnimationClipHasItsTracksAndEvents) {
   EXPECT_EQ(clip->events[0].operation, "Alert");
   EXPECT_EQ(clip->events[0].argument, "Ended");
   EXPECT_EQ(clip->events[1].argument, "");
+}
+
+// A component with fields of each kind, for clips that drive component fields.
+class Gauge : public Component {
+ public:
+  static void describe(TypeBuilder<Gauge>& t) {
+    t.name("Gauge");
+    t.field("needle", &Gauge::needle);
+    t.field("ticks", &Gauge::ticks);
+    t.field("broken", &Gauge::broken);
+    t.field("caption", &Gauge::caption);
+    t.field("reading", &Gauge::reading, FieldAccess::Code);
+  }
+  float needle = 0.0f;
+  int ticks = 0;
+  bool broken = false;
+  std::string caption;
+  float reading = 0.0f;
+};
+
+TEST_F(AssetsTest, AnimationClipDrivesComponentFieldsByTypeAndName) {
+  engine.registry().add<Gauge>();
+  write("clips/gauge.json", R"({"type": "AnimationClip", "fields": {"length": 2, "tracks": {
+    "Face": {"fields": {"Gauge": {
+      "needle": [[0, 0], [2, 1]],
+      "broken": {"keys": [[0, false], [1, true]], "step": true}}}}}}})");
+  AnimationClip* clip = loadClean<AnimationClip>("clips/gauge.json");
+  ASSERT_NE(clip, nullptr);
+  ASSERT_EQ(clip->componentFields.size(), 2u);
+  const FieldTrack& broken = clip->componentFields[0];  // members come in name order
+  EXPECT_EQ(broken.path, "Face");
+  EXPECT_EQ(broken.component, "Gauge");
+  EXPECT_EQ(broken.field, "broken");
+  EXPECT_EQ(broken.curve.interpolation, Interpolation::Step);
+  EXPECT_FLOAT_EQ(broken.curve.sample(1.5f), 1.0f);  // a bool key is 1 or 0
+  EXPECT_EQ(clip->componentFields[1].field, "needle");
+  EXPECT_FLOAT_EQ(clip->componentFields[1].curve.sample(1.0f), 0.5f);
+}
+
+TEST_F(AssetsTest, AnimationClipFieldTrackFaults) {
+  engine.registry().add<Gauge>();
+  struct Case {
+    const char* what;
+    const char* track;
+    const char* path;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"unknown component type", R"({"Meter": {"needle": [[0, 1]]}})",
+       "/fields/tracks/Face/fields/Meter", "there is no component type 'Meter'"},
+      {"a type that is no component", R"({"Sprite": {"size": [[0, 1]]}})",
+       "/fields/tracks/Face/fields/Sprite", "there is no component type 'Sprite'"},
+      {"unknown field", R"({"Gauge": {"needle2": [[0, 1]]}})",
+       "/fields/tracks/Face/fields/Gauge/needle2", "'Gauge' has no field 'needle2'"},
+      {"a field that is no number or flag", R"({"Gauge": {"caption": [[0, 1]]}})",
+       "/fields/tracks/Face/fields/Gauge/caption", "bool, int and float fields only"},
+      {"a field the code sets", R"({"Gauge": {"reading": [[0, 1]]}})",
+       "/fields/tracks/Face/fields/Gauge/reading", "is set by the code, not by scene data"},
+      {"fields not by type", R"([1, 2])", "/fields/tracks/Face/fields",
+       "expects curves by component type"},
+      {"curves not by field", R"({"Gauge": [[0, 1]]})", "/fields/tracks/Face/fields/Gauge",
+       "expects curves by field name"},
+      {"a key value that is text", R"({"Gauge": {"needle": [[0, "full"]]}})",
+       "/fields/tracks/Face/fields/Gauge/needle/0/1", "expects a number or a bool"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFault(
+        "clips/bad.json",
+        std::string(R"({"type": "AnimationClip", "fields": {"tracks": {"Face": {"fields": )") +
+            c.track + "}}}}",
+        {"clips/bad.json", c.path, c.message});
+  }
 }
 
 TEST_F(AssetsTest, AnimationClipFaults) {
