@@ -175,21 +175,26 @@ TEST_F(RenderOrderTest, FinishedDrawingListenersFollowCreationOrder) {
   SceneObject& first = scene().createObject("first");
   Listener& l1 = scene().createObject("second").addComponent<Listener>(&journal, "l1");
   Listener& l2 = scene().createObject("third").addComponent<Listener>(&journal, "l2");
-  Listener* late = nullptr;
   run(
       {
           {"as made", [] {}, {"l1 post cam", "l2 post cam"}},
           {"l1 disabled", [&] { l1.setEnabled(false); }, {"l2 post cam"}},
           {"l1 enabled again", [&] { l1.setEnabled(true); }, {"l1 post cam", "l2 post cam"}},
           {"one added to an earlier object",
-           [&] { late = &first.addComponent<Listener>(&journal, "late"); },
+           [&] { first.addComponent<Listener>(&journal, "late"); },
            {"late post cam", "l1 post cam", "l2 post cam"}},
-          {"l2 destroyed", [&] { scene().destroy(l2); }, {"late post cam", "l1 post cam"}},
+          // Its type is not known to the frame: it is asked all the same.
+          {"one made outside makeComponent",
+           [&] { l2.sceneObject().addComponent(std::make_unique<Listener>(&journal, "made")); },
+           {"late post cam", "l1 post cam", "l2 post cam", "made post cam"}},
+          {"l2 destroyed",
+           [&] { scene().destroy(l2); },
+           {"late post cam", "l1 post cam", "made post cam"}},
           // An object goes at the end of the frame; its components still draw until then.
           {"the earlier object destroyed",
            [&] { scene().destroy(first); },
-           {"late post cam", "l1 post cam"}},
-          {"it is gone", [] {}, {"l1 post cam"}},
+           {"late post cam", "l1 post cam", "made post cam"}},
+          {"it is gone", [] {}, {"l1 post cam", "made post cam"}},
       },
       [&] {
         Names got;
