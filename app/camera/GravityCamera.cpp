@@ -69,9 +69,9 @@ void GravityCamera::addSample(Vec3 sample) {
   filter.push_back(sample);
   // A window below one sample would leave nothing to average.
   const std::size_t window = static_cast<std::size_t>(filterWindowSize < 1 ? 1 : filterWindowSize);
-  if (filter.size() > window) filter.pop_front();
+  if (filter.size() > window) filter.erase(filter.begin());
   // A window lowered while running: shed one more sample each frame until the queue fits.
-  if (filter.size() > window) filter.pop_front();
+  if (filter.size() > window) filter.erase(filter.begin());
 }
 
 Vec2 GravityCamera::averageXY() const {

@@ -6,7 +6,7 @@
 // thread only.
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -31,7 +31,9 @@ class GravityCamera : public platform::Component {
   int filterWindowSize = 5;
   platform::Vec3 initialPosition = platform::kVec3Zero;
   platform::Quat initialRotation = platform::quatIdentity();
-  std::deque<platform::Vec3> filter;  // oldest first
+  // Oldest first. A vector, not a deque: a window of a few samples is shifted in place, and a
+  // steady frame allocates nothing.
+  std::vector<platform::Vec3> filter;
 
   // min when val is below min, else val when at or below max, else max.
   template <class T>

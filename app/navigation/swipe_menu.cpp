@@ -95,6 +95,39 @@ platform::Image* swipe_menu::pictureOf(std::size_t i) const {
   return p.childCount() > 0 ? p.child(0).getComponent<platform::Image>() : nullptr;
 }
 
+void swipe_menu::refreshParts() {
+  const std::size_t n = pageCount();
+  if (parts_.size() > n) parts_.resize(n);
+  while (parts_.size() < n) parts_.emplace_back();
+  for (std::size_t i = 0; i < n; ++i) {
+    PageParts& parts = parts_[i];
+    SceneObject& p = page(i);
+    SceneObject* holder = p.childCount() > 0 ? &p.child(0) : nullptr;
+    if (parts.page.get() == &p && parts.pageVersion == p.componentsVersion() &&
+        parts.holder.get() == holder &&
+        (holder == nullptr || parts.holderVersion == holder->componentsVersion())) {
+      continue;
+    }
+    parts.page = Ref<SceneObject>(p);
+    parts.pageVersion = p.componentsVersion();
+    parts.holder = Ref<SceneObject>(holder);
+    parts.holderVersion = holder != nullptr ? holder->componentsVersion() : 0;
+    parts.picture = Ref<platform::Image>(pictureOf(i));
+    parts.button = Ref<platform::Button>(p.getComponent<platform::Button>());
+  }
+}
+
+platform::Scrollbar* swipe_menu::keptBar() {
+  SceneObject* object = scrollbar.get();
+  if (object == nullptr) return nullptr;
+  if (barObject_.get() != object || barVersion_ != object->componentsVersion()) {
+    barObject_ = Ref<SceneObject>(object);
+    barVersion_ = object->componentsVersion();
+    bar_ = Ref<platform::Scrollbar>(bar());
+  }
+  return bar_.get();
+}
+
 void swipe_menu::update() {
   // Children added or removed without a recount: follow the children actually there.
   if (pos.size() != sceneObject().childCount()) RecountPages();
@@ -102,7 +135,7 @@ void swipe_menu::update() {
   for (std::size_t i = 0; i < n; ++i) pos[i] = distance * static_cast<float>(i);
 
   const platform::Input* input = service<platform::Input>();
-  platform::Scrollbar* scroll = bar();
+  platform::Scrollbar* scroll = keptBar();
   if (input != nullptr && input->primaryPointerHeld()) {
     if (scroll != nullptr) {
       if (reset && scroll_pos == scroll->value()) {
@@ -120,13 +153,14 @@ void swipe_menu::update() {
     reset = true;
   }
 
+  refreshParts();
   for (std::size_t i = 0; i < n; ++i) {
     if (!isCurrent(i)) continue;
     approachScale(page(i).transform(), Vec2(1.0f));
     for (std::size_t j = 0; j < n; ++j) {
       SceneObject& other = page(j);
-      platform::Image* picture = pictureOf(j);
-      platform::Button* button = other.getComponent<platform::Button>();
+      platform::Image* picture = parts_[j].picture.get();
+      platform::Button* button = parts_[j].button.get();
       if (j == i) {
         if (picture != nullptr) picture->color = fullcolor;
         if (other.childCount() > 0) interactable = Ref<Transform>(other.child(0).transform());

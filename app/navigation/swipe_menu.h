@@ -10,8 +10,12 @@
 // book opened before any page was current is the page nearest the scroll position. The
 // per-frame tint is written before the frame's tweens, so a running fade shows over it;
 // the scales it sets change x and y and keep the depth (a zero depth is a singular matrix).
+// The step keeps what it found on each page (its button, its picture) and the bar's
+// scrollbar, and looks again only where a page, its picture holder or their components
+// changed.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -25,6 +29,7 @@
 namespace platform {
 template <class T>
 class TypeBuilder;
+class Button;
 class Scrollbar;
 class Image;
 }  // namespace platform
@@ -80,6 +85,26 @@ class swipe_menu : public platform::Component {
   void setAcceptsInput(bool accepts);
 
   bool opening_ = false;
+
+  // What the step reads of one page, valid while the page is still there at its place, its
+  // first child is the same and neither's components changed.
+  struct PageParts {
+    platform::Ref<platform::SceneObject> page;
+    platform::Ref<platform::SceneObject> holder;  // the page's first child, or empty
+    std::uint32_t pageVersion = 0;
+    std::uint32_t holderVersion = 0;
+    platform::Ref<platform::Image> picture;
+    platform::Ref<platform::Button> button;
+  };
+  // Brings parts_ in line with the pages as they are now, looking up only what changed.
+  void refreshParts();
+  // bar(), looked up again only when the scrollbar object or its components changed.
+  platform::Scrollbar* keptBar();
+
+  std::vector<PageParts> parts_;
+  platform::Ref<platform::SceneObject> barObject_;
+  std::uint32_t barVersion_ = 0;
+  platform::Ref<platform::Scrollbar> bar_;
 };
 
 }  // namespace app

@@ -1,7 +1,8 @@
 // Component: a behaviour attached to a scene object. The scene object owns its components;
 // everything else refers to them through Ref<T>. The frame calls the lifecycle hooks below;
-// a component overrides the ones it needs. The per-frame and late per-frame hooks are only
-// called for types that override them, which makeComponent<T> detects at compile time.
+// a component overrides the ones it needs. The per-frame, late per-frame and drawing hooks are
+// only called for types that override them, which makeComponent<T> detects at compile time;
+// it also records the exact type, which getComponent<T> compares before any cast.
 //
 // Lifecycle: awake when its object is first active in the hierarchy; onEnable / onDisable
 // as the component and its object become running or stop; start once, before its first
@@ -35,7 +36,8 @@ class Component : public Object {
  public:
   Component() = default;
   // A copy has the original's settings but belongs to no object yet.
-  Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+  Component(const Component& other)
+      : Object(other), roles_(other.roles_), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
@@ -93,9 +95,30 @@ class Component : public Object {
   virtual void onWillRenderObject(Camera& /*camera*/) {}
   virtual void onPostRender(Camera& /*camera*/) {}
 
-  enum Hook : std::uint8_t { kHookUpdate = 1, kHookLateUpdate = 2 };
+  // The optional hooks a type overrides; a component made outside makeComponent<T> counts
+  // as overriding every one.
+  enum Hook : std::uint8_t {
+    kHookUpdate = 1,
+    kHookLateUpdate = 2,
+    kHookWillRenderObject = 4,
+    kHookPostRender = 8,
+  };
   std::uint8_t hooks() const { return hooks_; }
   bool started() const { return (frameState_ & kStarted) != 0; }
+
+  // What the drawing step gathers, said by the types themselves (their constructors), so its
+  // lists are built without a cast.
+  enum Role : std::uint8_t { kRoleCamera = 1, kRoleRenderer = 2 };
+  std::uint8_t roles() const { return roles_; }
+
+  // The exact type of a component made by makeComponent<T> (addComponent<T>, the registry's
+  // factories, clones), compared with typeKey<T>(); null for one made otherwise.
+  const void* exactType() const { return exactType_; }
+  template <class T>
+  static const void* typeKey();
+
+ protected:
+  void addRole(Role role) { roles_ |= role; }
 
  private:
   friend class SceneObject;
@@ -114,7 +137,9 @@ class Component : public Object {
 
   SceneObject* object_ = nullptr;
   std::unique_ptr<Component> (*copy_)(const Component&) = nullptr;
+  const void* exactType_ = nullptr;
   std::uint8_t hooks_ = 0xff;  // unknown type: call every hook
+  std::uint8_t roles_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool startQueued_ = false;
@@ -127,6 +152,31 @@ T* Component::service() const {
 }
 
 namespace detail {
+// One address per type, never written: what Component::typeKey<T>() hands out.
+template <class T>
+struct ComponentTypeKey {
+  static constexpr char key = 0;
+};
+
+// A drawing hook counts as overridden unless T plainly has the base's: one that is hidden
+// from here (private) or overloaded is called, as for an unknown type.
+template <class T>
+constexpr bool overridesWillRenderObject() {
+  if constexpr (requires { &T::onWillRenderObject; }) {
+    return !std::is_same_v<decltype(&T::onWillRenderObject), void (Component::*)(Camera&)>;
+  } else {
+    return true;
+  }
+}
+template <class T>
+constexpr bool overridesPostRender() {
+  if constexpr (requires { &T::onPostRender; }) {
+    return !std::is_same_v<decltype(&T::onPostRender), void (Component::*)(Camera&)>;
+  } else {
+    return true;
+  }
+}
+
 template <class T>
 constexpr std::uint8_t hookMaskOf() {
   std::uint8_t mask = 0;
@@ -136,9 +186,16 @@ constexpr std::uint8_t hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) {
     mask |= Component::kHookLateUpdate;
   }
+  if constexpr (overridesWillRenderObject<T>()) mask |= Component::kHookWillRenderObject;
+  if constexpr (overridesPostRender<T>()) mask |= Component::kHookPostRender;
   return mask;
 }
 }  // namespace detail
+
+template <class T>
+const void* Component::typeKey() {
+  return &detail::ComponentTypeKey<T>::key;
+}
 
 // Makes a component of type T ready to attach: the frame knows which hooks it overrides
 // and how to copy it when a scene object is cloned.
@@ -147,10 +204,12 @@ std::unique_ptr<T> makeComponent(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "makeComponent<T>: T must derive from Component");
   auto c = std::make_unique<T>(std::forward<A>(args)...);
   c->hooks_ = detail::hookMaskOf<T>();
+  c->exactType_ = Component::typeKey<T>();
   if constexpr (std::is_copy_constructible_v<T>) {
     c->copy_ = [](const Component& original) -> std::unique_ptr<Component> {
       auto copy = std::make_unique<T>(static_cast<const T&>(original));
       copy->hooks_ = detail::hookMaskOf<T>();
+      copy->exactType_ = Component::typeKey<T>();
       copy->copy_ = original.copy_;
       return copy;
     };

@@ -1,7 +1,7 @@
 // Context: what every scene of one engine run shares: the log, the registry of types, the
-// routine scheduler and typed slots. Slots hold the engine's services and process-wide
-// state (one slot per type), so such state outlives scenes but never the run, and two
-// engines side by side never see each other's.
+// routine scheduler, what is known of how component types relate, and typed slots. Slots hold the
+// engine's services and process-wide state (one slot per type), so such state outlives scenes but
+// never the run, and two engines side by side never see each other's.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/detail/TypeRelations.h"
 #include "platform/core/registry/Registry.h"
 
 namespace platform {
@@ -57,6 +58,9 @@ class Context {
   // A fresh identity for an object made in this run.
   std::uint64_t nextObjectId() { return ++lastObjectId_; }
 
+  // Which component types derive from which, as getComponent<T> has found out.
+  detail::TypeRelations& typeRelations() { return typeRelations_; }
+
  private:
   Log log_;
   Registry registry_;
@@ -65,6 +69,7 @@ class Context {
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
   std::unordered_map<std::type_index, void*> services_;
   std::uint64_t lastObjectId_ = 0;
+  detail::TypeRelations typeRelations_;
 };
 
 }  // namespace platform

@@ -66,12 +66,12 @@ void Scene::takeObject(std::unique_ptr<SceneObject> object) {
   object->order_ = nextOrder_++;
   object->slot_ = objects_.size();
   objects_.push_back(std::move(object));
-  passListsDirty_ = true;
+  structureChanged();
 }
 
 std::unique_ptr<SceneObject> Scene::releaseObject(SceneObject& object) {
   if (object.slot_ >= objects_.size() || objects_[object.slot_].get() != &object) return nullptr;
-  passListsDirty_ = true;
+  structureChanged();
   ++holes_;
   return std::move(objects_[object.slot_]);  // leaves a hole, swept later
 }
@@ -147,6 +147,8 @@ SceneObject& Scene::cloneTree(const SceneObject& original, Transform* parent, Cl
     map.remap.emplace(&source, made.get());
     map.components.emplace_back(&source, made.get());
     copy.components_.push_back(std::move(made));
+    ++copy.componentsVersion_;
+    structureChanged();
   }
   for (std::size_t i = 0; i < from.children_.size(); ++i) {
     cloneTree(from.children_[i]->sceneObject(), &to, map);
@@ -210,6 +212,7 @@ void Scene::destroy(Component& component) {
     return;
   }
   component.markDestroyPending();
+  if (component.attached()) ++component.sceneObject().componentsVersion_;
   pendingDestroy_.emplace_back(&component);
 }
 
@@ -295,7 +298,8 @@ void Scene::destroyImmediate(Component& component) {
   if (it == list.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   list.erase(it);
-  passListsDirty_ = true;
+  ++object.componentsVersion_;
+  structureChanged();
   retire(std::move(owned));
 }
 

@@ -81,6 +81,9 @@ class Scene {
   // Every component of every object, in frame order (for notifications).
   template <class F>
   void forEachComponent(F&& f) const;
+  // Changes whenever an object or a component joins or leaves the scene, or the order of
+  // forEachComponent changes otherwise; lists built from that order are rebuilt when it does.
+  std::uint64_t structureVersion() const { return structureVersion_; }
 
  private:
   friend class SceneObject;
@@ -92,6 +95,10 @@ class Scene {
   void removeRoot(SceneObject& object);
   void takeObject(std::unique_ptr<SceneObject> object);
   std::unique_ptr<SceneObject> releaseObject(SceneObject& object);
+  void structureChanged() {
+    passListsDirty_ = true;
+    ++structureVersion_;
+  }
   void rebuildPassLists();
   void runPass(const std::vector<Component*>& list, void (Component::*hook)());
   void sweepHoles();
@@ -116,6 +123,7 @@ class Scene {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   bool passListsDirty_ = true;
+  std::uint64_t structureVersion_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;
   std::vector<Ref<Object>> pendingDestroy_;

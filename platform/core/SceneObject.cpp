@@ -19,6 +19,10 @@ SceneObject::SceneObject(Scene& scene, std::string name) : Object(std::move(name
 
 SceneObject::~SceneObject() = default;
 
+detail::TypeRelations& SceneObject::typeRelations() const {
+  return scene_->context().typeRelations();
+}
+
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
@@ -72,7 +76,8 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
-  scene_->passListsDirty_ = true;
+  ++componentsVersion_;
+  scene_->structureChanged();
   if (activeInHierarchy_) activateComponent(c);
   return c;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -67,6 +68,9 @@ class SceneObject final : public Object {
 
   // Creation order within the scene: the frame calls objects in this order.
   std::uint64_t order() const { return order_; }
+  // Changes whenever a component is added, marked for destruction or removed, so code that
+  // keeps what getComponent found knows when to look again.
+  std::uint32_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class Scene;
@@ -77,6 +81,10 @@ class SceneObject final : public Object {
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void moveToScene(Scene& scene);
+  // `relations` is fetched on first need and kept for the caller's next components.
+  template <class T>
+  T* asType(Component& c, detail::TypeRelations*& relations) const;
+  detail::TypeRelations& typeRelations() const;
 
   Scene* scene_;
   Transform* transform_ = nullptr;
@@ -85,15 +93,49 @@ class SceneObject final : public Object {
   int layer_ = 0;
   std::uint64_t order_ = 0;
   std::size_t slot_ = 0;  // its place in the scene's object list
+  std::uint32_t componentsVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool constructing_ = false;  // a clone being built: no lifecycle calls yet
 };
 
+// The component as a T, or null. The exact type is compared first; a cast is made once per
+// pair of types (the context remembers its answer), or every time for a component made outside
+// makeComponent.
+template <class T>
+T* SceneObject::asType(Component& c, detail::TypeRelations*& relations) const {
+  constexpr bool kComponentType = std::is_base_of_v<Component, T>;
+  const void* exact = c.exactType();
+  if (exact == nullptr) return dynamic_cast<T*>(&c);
+  if constexpr (kComponentType) {
+    if (exact == Component::typeKey<T>()) return static_cast<T*>(&c);
+    // Nothing derives from a final type.
+    if constexpr (std::is_final_v<T>) return nullptr;
+  }
+  if (relations == nullptr) relations = &typeRelations();
+  switch (relations->find(exact, Component::typeKey<T>())) {
+    case detail::TypeRelations::Answer::No:
+      return nullptr;
+    case detail::TypeRelations::Answer::Yes:
+      if constexpr (kComponentType) {
+        return static_cast<T*>(&c);
+      } else {
+        return dynamic_cast<T*>(&c);  // an interface beside Component
+      }
+    case detail::TypeRelations::Answer::Unknown:
+      break;
+  }
+  T* typed = dynamic_cast<T*>(&c);
+  relations->remember(exact, Component::typeKey<T>(), typed != nullptr);
+  return typed;
+}
+
 template <class T>
 T* SceneObject::getComponent() const {
+  detail::TypeRelations* relations = nullptr;
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyPending()) return typed;
+    if (c->isDestroyPending()) continue;
+    if (T* typed = asType<T>(*c, relations)) return typed;
   }
   return nullptr;
 }
@@ -101,9 +143,10 @@ T* SceneObject::getComponent() const {
 template <class T>
 std::vector<T*> SceneObject::getComponents() const {
   std::vector<T*> out;
+  detail::TypeRelations* relations = nullptr;
   for (const auto& c : components_) {
-    if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->isDestroyPending())
-      out.push_back(typed);
+    if (c->isDestroyPending()) continue;
+    if (T* typed = asType<T>(*c, relations)) out.push_back(typed);
   }
   return out;
 }

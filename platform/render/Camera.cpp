@@ -138,6 +138,7 @@ int Camera::commandListCount() const {
 }
 
 Camera* Camera::main(Engine& engine) {
+  if (RenderSystem* system = engine.service<RenderSystem>()) return system->mainCamera();
   SceneManager& scenes = engine.scenes();
   for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
     Camera* found = nullptr;

@@ -24,7 +24,7 @@ class Camera final : public Component {
   static constexpr const char* kMainCameraTag = "MainCamera";
   static constexpr std::uint32_t kEverything = 0xffffffffu;
 
-  Camera() = default;
+  Camera() { addRole(kRoleCamera); }
   // Copies the settings; command lists stay with the original.
   Camera(const Camera& other);
 

@@ -50,11 +50,14 @@ void ImmediateLines::end() {
     vertices_.clear();
     return;
   }
-  target_->emplace_back(DrawLinesCommand{material_, pass_, std::move(vertices_)});
+  DrawLinesCommand& lines = target_->next<DrawLinesCommand>();
+  lines.material = material_;
+  lines.pass = pass_;
+  lines.vertices.assign(vertices_.begin(), vertices_.end());
   vertices_.clear();
 }
 
-void ImmediateLines::setTarget(std::vector<RenderCommand>* commands) {
+void ImmediateLines::setTarget(RenderCommandWriter* commands) {
   target_ = commands;
   stack_.clear();
   matrix_ = Mat4(1.0f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/RenderCommandWriter.h"
 #include "platform/render/RenderCommands.h"
 
 namespace platform {
@@ -36,13 +37,14 @@ class ImmediateLines {
   bool available() const { return target_ != nullptr; }
 
   // For the drawing step: where lines go while a camera's hook runs (null: nowhere). Each
-  // camera's hook starts with the identity matrix, white and no pass.
-  void setTarget(std::vector<RenderCommand>* commands);
+  // camera's hook starts with the identity matrix, white and no pass. Lines are written over
+  // the commands of an earlier frame in the same places, so their storage is reused.
+  void setTarget(RenderCommandWriter* commands);
   void endFrame() { warned_ = false; }
 
  private:
   Log& log_;
-  std::vector<RenderCommand>* target_ = nullptr;
+  RenderCommandWriter* target_ = nullptr;
   std::vector<Mat4> stack_;
   Mat4 matrix_{1.0f};
   Ref<Material> material_;

@@ -35,6 +35,17 @@ const Material::Value* Material::find(std::string_view name) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
+void Material::put(std::string_view name, Value value) {
+  // Looked up first: a value set again every frame makes no new name.
+  auto it = values_.find(name);
+  if (it == values_.end()) {
+    values_.emplace(std::string(name), value);
+  } else {
+    it->second = value;
+  }
+  ++version_;
+}
+
 Material::TextureSlot& Material::slot(std::string_view name) {
   auto it = textures_.find(name);
   if (it == textures_.end()) it = textures_.emplace(std::string(name), TextureSlot{}).first;
@@ -60,8 +71,7 @@ bool Material::hasTexture(std::string_view name) const {
 }
 
 void Material::setFloat(std::string_view name, float value) {
-  values_.insert_or_assign(std::string(name), Value(value));
-  ++version_;
+  put(name, Value(value));
 }
 
 float Material::getFloat(std::string_view name) const {
@@ -73,8 +83,7 @@ float Material::getFloat(std::string_view name) const {
 }
 
 void Material::setInt(std::string_view name, int value) {
-  values_.insert_or_assign(std::string(name), Value(value));
-  ++version_;
+  put(name, Value(value));
 }
 
 int Material::getInt(std::string_view name) const {
@@ -86,8 +95,7 @@ int Material::getInt(std::string_view name) const {
 }
 
 void Material::setVector(std::string_view name, Vec4 value) {
-  values_.insert_or_assign(std::string(name), Value(value));
-  ++version_;
+  put(name, Value(value));
 }
 
 Vec4 Material::getVector(std::string_view name) const {
@@ -99,8 +107,7 @@ Vec4 Material::getVector(std::string_view name) const {
 }
 
 void Material::setColor(std::string_view name, Color value) {
-  values_.insert_or_assign(std::string(name), Value(value));
-  ++version_;
+  put(name, Value(value));
 }
 
 Color Material::getColor(std::string_view name) const {

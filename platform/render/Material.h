@@ -103,6 +103,7 @@ class Material final : public Object {
   };
   const Value* find(std::string_view name) const;
   TextureSlot& slot(std::string_view name);
+  void put(std::string_view name, Value value);
 
   Ref<Shader> shader_;
   std::string shaderName_;

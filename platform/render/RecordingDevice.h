@@ -3,11 +3,13 @@
 // engine frame drew per camera (draws, instances, lines, the command lists run, the
 // interface's quads and glyph runs), the overlay frame, and the resource changes the frame
 // reported, for tests and summaries. Global values persist across cameras and frames, as
-// device state does. Owned by the RenderSystem; main thread only.
+// device state does. A steady frame allocates nothing: draws share snapshots of the global
+// values kept between frames (one per change), and command-list names are kept once.
+// Owned by the RenderSystem; main thread only.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,9 +19,35 @@
 
 namespace platform {
 
+struct GlobalValue {
+  std::string name;
+  Vec4 value{0.0f};
+};
+
+// The global vector and colour values (colours as vectors) in effect at one recorded draw, by
+// name. It shows the device's snapshot, which lasts until the device's next frame.
+class RecordedGlobals {
+ public:
+  // The value of that name; throws std::out_of_range when it was never set.
+  const Vec4& at(std::string_view name) const;
+  // Null when it was never set.
+  const Vec4* find(std::string_view name) const;
+  bool contains(std::string_view name) const { return find(name) != nullptr; }
+  // In name order.
+  std::span<const GlobalValue> values() const;
+  std::size_t size() const { return values().size(); }
+  bool empty() const { return size() == 0; }
+
+ private:
+  friend class RecordingDevice;
+  const std::vector<GlobalValue>* values_ = nullptr;
+};
+
 struct RecordedDraw {
   RenderCommandKind kind = RenderCommandKind::DrawMesh;  // or DrawMeshInstanced
-  std::string list;  // the command list it came from; empty for the camera's own draws
+  // The command list it came from; empty for the camera's own draws. The text is kept by the
+  // device for as long as the device lives.
+  std::string_view list;
   Ref<Mesh> mesh;
   Ref<Material> material;
   int subMesh = 0;
@@ -27,8 +55,8 @@ struct RecordedDraw {
   Mat4 matrix{1.0f};  // the first instance's for instanced draws
   int instances = 1;
   int layer = 0;
-  // Global vector and colour values (colours as vectors) in effect when it was drawn.
-  std::map<std::string, Vec4, std::less<>> globals;
+  // Global values in effect when it was drawn.
+  RecordedGlobals globals;
 };
 
 struct RecordedLine {
@@ -63,7 +91,7 @@ struct RecordedCameraFrame {
   int instanceCount() const;  // instances of the instanced draws
   std::size_t lineCount() const { return lines.size(); }
   // The draws that came from the named command list.
-  std::vector<const RecordedDraw*> drawsFrom(const std::string& list) const;
+  std::vector<const RecordedDraw*> drawsFrom(std::string_view list) const;
 
  private:
   std::vector<DrawGlyphRunCommand> runs_;
@@ -89,11 +117,24 @@ class RecordingDevice final : public RenderDevice {
   std::string summary() const;
 
  private:
+  void setGlobal(const std::string& name, Vec4 value);
+  // The snapshot of the global values for the next draw, taken when they changed since the
+  // last one.
+  RecordedGlobals currentGlobals();
+  // The kept copy of a command list's name.
+  std::string_view keepName(std::string_view name);
+
   std::vector<RecordedCameraFrame> frames_;
   // Frames of earlier engine frames, emptied but keeping their storage for the next ones, so a
-  // steady frame allocates nothing.
+  // steady frame allocates nothing. The last one is the first to be reused.
   std::vector<RecordedCameraFrame> spare_;
-  std::map<std::string, Vec4, std::less<>> globals_;
+  std::vector<GlobalValue> globals_;  // by name
+  // This frame's snapshots of globals_ come first; each keeps its storage between frames. A
+  // deque, so a snapshot stays where it is while more are added.
+  std::deque<std::vector<GlobalValue>> snapshots_;
+  std::size_t snapshotCount_ = 0;
+  bool globalsChanged_ = true;
+  std::deque<std::string> names_;  // command-list names seen, each kept once
   ResourceChanges changes_;
   std::uint64_t frameNumber_ = 0;
 };

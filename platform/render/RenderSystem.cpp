@@ -29,19 +29,70 @@ void RenderSystem::setOutput(std::unique_ptr<RenderDevice> device) {
   resources_.reset();
 }
 
+namespace {
+
+bool drawable(const Component& c) {
+  return !c.isDestroyPending() && c.isActiveAndEnabled();
+}
+
+}  // namespace
+
+RenderSystem::SceneLists& RenderSystem::listsOf(const Scene& scene, std::size_t position) {
+  // The lists mostly stand in scene order already: look there first.
+  SceneLists* found = nullptr;
+  if (position < sceneLists_.size() && sceneLists_[position].scene == scene.handle()) {
+    found = &sceneLists_[position];
+  } else {
+    for (SceneLists& lists : sceneLists_) {
+      if (lists.scene == scene.handle()) found = &lists;
+    }
+  }
+  if (found == nullptr) {
+    found = &sceneLists_.emplace_back();
+    found->scene = scene.handle();
+    found->version = scene.structureVersion() + 1;  // not built yet
+  }
+  found->stamp = listsStamp_;
+  if (found->version != scene.structureVersion()) {
+    found->cameras.clear();
+    found->renderers.clear();
+    found->listeners.clear();
+    scene.forEachComponent([found](Component& c) {
+      if (c.roles() & Component::kRoleCamera) found->cameras.push_back(static_cast<Camera*>(&c));
+      if (c.roles() & Component::kRoleRenderer) {
+        found->renderers.push_back(static_cast<Renderer*>(&c));
+      }
+      if (c.hooks() & Component::kHookPostRender) found->listeners.push_back(&c);
+    });
+    found->version = scene.structureVersion();
+  }
+  return *found;
+}
+
+template <class F>
+void RenderSystem::forEachSceneLists(F&& f) {
+  ++listsStamp_;
+  SceneManager& scenes = engine_.scenes();
+  for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) f(listsOf(scenes.sceneAt(s), s));
+  // Scenes that are gone: their lists point at nothing that still exists.
+  std::erase_if(sceneLists_, [this](const SceneLists& l) { return l.stamp != listsStamp_; });
+}
+
 void RenderSystem::gather() {
   cameras_.clear();
   renderers_.clear();
   listeners_.clear();
-  SceneManager& scenes = engine_.scenes();
-  for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
-    scenes.sceneAt(s).forEachComponent([&](Component& c) {
-      if (c.isDestroyPending() || !c.isActiveAndEnabled()) return;
-      if (auto* camera = dynamic_cast<Camera*>(&c)) cameras_.emplace_back(camera);
-      if (auto* renderer = dynamic_cast<Renderer*>(&c)) renderers_.emplace_back(renderer);
-      listeners_.emplace_back(&c);
-    });
-  }
+  forEachSceneLists([this](const SceneLists& lists) {
+    for (Camera* c : lists.cameras) {
+      if (drawable(*c)) cameras_.emplace_back(c);
+    }
+    for (Renderer* r : lists.renderers) {
+      if (drawable(*r)) renderers_.emplace_back(r);
+    }
+    for (Component* c : lists.listeners) {
+      if (drawable(*c)) listeners_.emplace_back(c);
+    }
+  });
   // A stable insertion sort: a handful of cameras, and no temporary buffer each frame.
   for (std::size_t i = 1; i < cameras_.size(); ++i) {
     for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j) {
@@ -50,18 +101,27 @@ void RenderSystem::gather() {
   }
 }
 
-std::vector<Camera*> RenderSystem::cameras() const {
+std::vector<Camera*> RenderSystem::cameras() {
   std::vector<Camera*> out;
-  SceneManager& scenes = engine_.scenes();
-  for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
-    scenes.sceneAt(s).forEachComponent([&](Component& c) {
-      if (c.isDestroyPending() || !c.isActiveAndEnabled()) return;
-      if (auto* camera = dynamic_cast<Camera*>(&c)) out.push_back(camera);
-    });
-  }
+  forEachSceneLists([&out](const SceneLists& lists) {
+    for (Camera* c : lists.cameras) {
+      if (drawable(*c)) out.push_back(c);
+    }
+  });
   std::stable_sort(out.begin(), out.end(),
                    [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
   return out;
+}
+
+Camera* RenderSystem::mainCamera() {
+  Camera* found = nullptr;
+  forEachSceneLists([&found](const SceneLists& lists) {
+    for (std::size_t i = 0; found == nullptr && i < lists.cameras.size(); ++i) {
+      Camera* c = lists.cameras[i];
+      if (drawable(*c) && c->sceneObject().compareTag(Camera::kMainCameraTag)) found = c;
+    }
+  });
+  return found;
 }
 
 void RenderSystem::drawFrame() {
@@ -131,15 +191,17 @@ bool RenderSystem::drawCamera(Camera& cameraRef, CameraFrame& frame) {
   seen_.clear();
   for (const Ref<Renderer>& r : renderers_) {
     if (!visible(r.get(), cameraRef)) continue;
-    Ref<SceneObject> object(r->sceneObject());
-    if (std::find(seen_.begin(), seen_.end(), object) == seen_.end()) seen_.push_back(object);
+    // The renderers of one object stand together in creation order.
+    SceneObject& object = r->sceneObject();
+    if (seen_.empty() || seen_.back().get() != &object) seen_.emplace_back(object);
   }
   for (const Ref<SceneObject>& object : seen_) {
     // Hooks may deactivate or destroy things: every step checks again.
     for (std::size_t i = 0;
          object && object->activeInHierarchy() && i < object->components().size(); ++i) {
       Component& c = *object->components()[i];
-      if (!c.isDestroyPending()) c.onWillRenderObject(cameraRef);
+      if (c.isDestroyPending() || !(c.hooks() & Component::kHookWillRenderObject)) continue;
+      c.onWillRenderObject(cameraRef);
       if (!camera) break;
     }
     if (!camera) break;
@@ -164,15 +226,16 @@ bool RenderSystem::drawCamera(Camera& cameraRef, CameraFrame& frame) {
   recordLists(cameraRef, RenderStage::AfterDeferredLighting, out);
   recordLists(cameraRef, RenderStage::BeforeForwardTransparent, out);
   if (interface_ != nullptr) interface_->drawWorldCanvases(cameraRef, out);
-  out.finish();
 
-  graphics_.lines().setTarget(&frame.commands);
+  // Lines drawn in the hooks close the frame.
+  graphics_.lines().setTarget(&out);
   for (std::size_t i = 0; i < listeners_.size() && camera; ++i) {
     Component* c = listeners_[i].get();
     if (c == nullptr || c->isDestroyPending() || !c->isActiveAndEnabled()) continue;
     c->onPostRender(cameraRef);
   }
   graphics_.lines().setTarget(nullptr);
+  out.finish();
   current_ = nullptr;
   return static_cast<bool>(camera);
 }

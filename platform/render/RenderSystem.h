@@ -21,10 +21,14 @@
 // last, then endFrame. The frames go to the devices only once all are recorded, because the
 // resource changes must reach a device before the first frame that uses them.
 // The cameras and renderers are gathered once when the step begins; ones that a hook
-// disables or destroys are skipped from then on.
+// disables or destroys are skipped from then on. Gathering reads lists kept per scene (its
+// cameras, renderers and the components that override onPostRender, in creation order),
+// rebuilt only when the scene's structure changes, so a frame's cost follows what draws rather
+// than how many objects there are.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +47,7 @@ class Engine;
 class Camera;
 class Component;
 class Renderer;
+class Scene;
 class SceneObject;
 
 class RenderSystem {
@@ -73,13 +78,30 @@ class RenderSystem {
   // The camera that is drawing now (during its hooks too), or null.
   Camera* currentCamera() const { return current_; }
   // Every enabled camera on an active object, in drawing order.
-  std::vector<Camera*> cameras() const;
+  std::vector<Camera*> cameras();
+  // The first enabled camera on an active object tagged "MainCamera", in creation order.
+  Camera* mainCamera();
   std::uint64_t framesDrawn() const { return framesDrawn_; }
 
   // The drawing step; the engine calls it in FramePhase::Draw.
   void drawFrame();
 
  private:
+  // One scene's cameras, renderers and finished-drawing listeners, in creation order, enabled
+  // or not. Built when the scene's structure version moves on and read only while it has not,
+  // so the pointers are those of components still in the scene.
+  struct SceneLists {
+    std::uint64_t scene = 0;  // the scene's handle
+    std::uint64_t version = 0;
+    std::uint64_t stamp = 0;  // the last refresh that found the scene open
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<Component*> listeners;
+  };
+  // Brings every open scene's lists up to date and hands them to f in scene load order.
+  template <class F>
+  void forEachSceneLists(F&& f);
+  SceneLists& listsOf(const Scene& scene, std::size_t position);
   void gather();
   // False when the camera's hooks disabled or destroyed it: the frame is not drawn.
   bool drawCamera(Camera& camera, CameraFrame& frame);
@@ -98,6 +120,8 @@ class RenderSystem {
   Camera* current_ = nullptr;
   std::uint64_t framesDrawn_ = 0;
 
+  std::vector<SceneLists> sceneLists_;
+  std::uint64_t listsStamp_ = 0;
   // Gathered at the start of each step; storage kept between frames.
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<Renderer>> renderers_;

@@ -20,7 +20,7 @@ namespace platform {
 
 class Renderer : public Component, public FloatPropertyTarget {
  public:
-  Renderer() = default;
+  Renderer() { addRole(kRoleRenderer); }
   // A copy makes its own copies of the original's own instances.
   Renderer(const Renderer& other);
   ~Renderer() override;

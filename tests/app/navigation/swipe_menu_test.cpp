@@ -205,5 +205,75 @@ TEST_F(SwipeMenuTest, BeforeAnyPageWasCurrent) {
   frames(1);
 }
 
+// The step keeps what it found on each page: every change to the pages, their picture holders,
+// their components or the bar must show in the next frame as if it looked everything up again.
+// Page 0 stays current (the bar at 0): its picture in full colour, its button the only one
+// taking clicks; the other pages tinted.
+TEST_F(SwipeMenuTest, ChangesToThePagesShowInTheNextFrame) {
+  Carousel carousel = liveCarousel(3);
+  const Color tint = carousel.menu->color;
+  const Color marked{0.2f, 0.3f, 0.4f, 1.0f};
+  SceneObject& container = carousel.menu->sceneObject();
+  const auto expectCurrentIsFirst = [&] {
+    const std::size_t n = container.childCount();
+    ASSERT_EQ(carousel.menu->pos.size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      Image* picture = carousel.page(i).child(0).getComponent<Image>();
+      Button* button = carousel.page(i).getComponent<Button>();
+      ASSERT_NE(picture, nullptr);
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(picture->color, i == 0 ? carousel.menu->fullcolor : tint);
+      EXPECT_EQ(button->interactable, i == 0);
+    }
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const std::vector<Case> cases = {
+      {"as made", [] {}},
+      {"a page added",
+       [&] {
+         SceneObject& page = addPage(lessonScene(), container, "Added");
+         page.getComponent<Button>()->interactable = true;
+       }},
+      {"a page's picture holder replaced",
+       [&] {
+         SceneObject& holder =
+             lessonScene().createObject("New picture", &carousel.page(2).transform());
+         holder.addComponent<Image>().color = marked;
+         holder.transform().setAsFirstSibling();
+       }},
+      {"a page's button replaced",
+       [&] {
+         lessonScene().destroyImmediate(*carousel.page(1).getComponent<Button>());
+         carousel.page(1).addComponent<Button>().interactable = true;
+       }},
+      {"the current page's picture replaced",
+       [&] {
+         SceneObject& holder = carousel.page(0).child(0);
+         lessonScene().destroy(*holder.getComponent<Image>());
+         holder.addComponent<Image>().color = marked;
+       }},
+      {"the pages reordered", [&] { carousel.page(2).transform().setAsFirstSibling(); }},
+      {"a page removed", [&] { lessonScene().destroyImmediate(carousel.page(1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    frames(1);
+    expectCurrentIsFirst();
+  }
+
+  // A new scrollbar on the bar's object is the one that snaps.
+  SceneObject& barObject = carousel.bar->sceneObject();
+  lessonScene().destroyImmediate(*carousel.bar);
+  Scrollbar& bar = barObject.addComponent<Scrollbar>();
+  bar.setValue(0.3f);
+  frames(1);
+  EXPECT_FLOAT_EQ(bar.value(), 0.27f);
+}
+
 }  // namespace
 }  // namespace app::test

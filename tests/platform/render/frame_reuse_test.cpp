@@ -2,6 +2,9 @@
 // still be exactly what was drawn in it, however the draws and cameras change.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -74,6 +77,88 @@ TEST_F(FrameReuseTest, EachCameraShowsOnlyItsOwnCommandsAsTheyChange) {
   EXPECT_EQ(device().frames().size(), 1u);
   EXPECT_EQ(device().frameOf(far), nullptr);
   EXPECT_EQ(frameOf(near).commands.size(), 1u);
+}
+
+// Draws share snapshots of the global values kept between frames: each must still show the
+// values in effect when it was drawn, values carry over to later cameras and frames, and each
+// draw names its list even as the lists come and go.
+TEST_F(FrameReuseTest, EachDrawKeepsTheGlobalValuesAndListItWasDrawnWith) {
+  Material material(litShader());
+  const Ref<Mesh> quad = render().primitive(PrimitiveType::Quad);
+  Camera& first = makeCamera("first");
+  Camera& second = makeCamera("second");
+  second.setDepth(1.0f);
+  RenderCommandList lighting("Deferred custom lights");
+  RenderCommandList shapes("Draw light shapes");
+  RenderCommandList plain("plain");
+  const auto fill = [&](float a) {
+    lighting.clear();
+    lighting.drawMesh(quad, Mat4(1.0f), Ref(material));
+    lighting.setGlobalVector("_CustomLightParams", Vec4(a));
+    lighting.drawMesh(quad, Mat4(1.0f), Ref(material));
+    lighting.setGlobalFloat("_CustomLightParams", a + 1);
+    lighting.setGlobalColor("_CustomLightColor", Color{a, 0, 0, 1});
+    lighting.drawMesh(quad, Mat4(1.0f), Ref(material));
+  };
+  shapes.drawMesh(quad, Mat4(1.0f), Ref(material));
+  plain.drawMesh(quad, Mat4(1.0f), Ref(material));
+  first.addCommandList(RenderStage::AfterDeferredLighting, Ref(lighting));
+  first.addCommandList(RenderStage::BeforeForwardTransparent, Ref(shapes));
+  second.addCommandList(RenderStage::AfterDeferredLighting, Ref(shapes));
+
+  struct Seen {
+    std::string list;
+    std::optional<Vec4> params;
+    std::optional<Vec4> color;
+  };
+  const auto seen = [](const RecordedCameraFrame& f) {
+    std::vector<Seen> out;
+    for (const RecordedDraw& d : f.draws) {
+      const Vec4* params = d.globals.find("_CustomLightParams");
+      const Vec4* color = d.globals.find("_CustomLightColor");
+      out.push_back({std::string(d.list), params ? std::optional(*params) : std::nullopt,
+                     color ? std::optional(*color) : std::nullopt});
+    }
+    return out;
+  };
+  const auto expectSeen = [](const std::vector<Seen>& got, const std::vector<Seen>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(got[i].list, want[i].list);
+      EXPECT_EQ(got[i].params, want[i].params);
+      EXPECT_EQ(got[i].color, want[i].color);
+    }
+  };
+  const std::string kLighting = "Deferred custom lights";
+  const std::string kShapes = "Draw light shapes";
+
+  fill(1.0f);
+  engine.step();
+  const Vec4 red1(1, 0, 0, 1);
+  expectSeen(seen(frameOf(first)), {{kLighting, std::nullopt, std::nullopt},
+                                    {kLighting, Vec4(1.0f), std::nullopt},
+                                    {kLighting, Vec4(2, 0, 0, 0), red1},
+                                    {kShapes, Vec4(2, 0, 0, 0), red1}});
+  // A later camera starts from the values the first one left.
+  expectSeen(seen(frameOf(second)), {{kShapes, Vec4(2, 0, 0, 0), red1}});
+  EXPECT_EQ(frameOf(first).commandLists, (std::vector<std::string>{kLighting, kShapes}));
+  EXPECT_THROW((void)frameOf(second).draws[0].globals.at("_Unset"), std::out_of_range);
+
+  // The next frame: new values, the lists swapped about; last frame's values carry over.
+  fill(3.0f);
+  first.removeAllCommandLists();
+  first.addCommandList(RenderStage::AfterDeferredLighting, Ref(plain));
+  second.addCommandList(RenderStage::BeforeForwardTransparent, Ref(lighting));
+  engine.step();
+  expectSeen(seen(frameOf(first)), {{"plain", Vec4(2, 0, 0, 0), red1}});
+  const Vec4 red3(3, 0, 0, 1);
+  expectSeen(seen(frameOf(second)), {{kShapes, Vec4(2, 0, 0, 0), red1},
+                                     {kLighting, Vec4(2, 0, 0, 0), red1},
+                                     {kLighting, Vec4(3.0f), red1},
+                                     {kLighting, Vec4(4, 0, 0, 0), red3}});
+  EXPECT_EQ(frameOf(first).commandLists, std::vector<std::string>{"plain"});
+  EXPECT_EQ(frameOf(second).commandLists, (std::vector<std::string>{kShapes, kLighting}));
 }
 
 }  // namespace
