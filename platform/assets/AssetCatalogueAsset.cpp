@@ -6,6 +6,7 @@
 
 #include "platform/assets/detail/JsonFields.h"
 #include "platform/core/registry/ValueCodec.h"
+#include "platform/data/JsonValueReader.h"
 
 namespace platform {
 
