@@ -2,11 +2,11 @@
 #include "platform/core/registry/RegisterTypes.h"
 
 #include "platform/core/registry/TypeBuilder.h"
+#include "platform/input/InstallInput.h"
 #include "platform/packages/assets/AssetCatalogue.h"
 #include "platform/packages/layout/TileLayout3D.h"
 #include "platform/packages/messaging/PushMessaging.h"
 #include "platform/packages/touch/SelectByFinger.h"
-#include "platform/input/InstallInput.h"
 #include "platform/physics/InstallPhysics.h"
 #include "platform/runtime/Engine.h"
 

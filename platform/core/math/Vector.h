@@ -41,7 +41,9 @@ glm::vec<N, float> normalizeSafe(const glm::vec<N, float>& v) {
 }
 
 // Every coordinate is a number and not infinite.
-inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool isFinite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // A position as a homogeneous 4-vector (w = 1): translations apply to it.
 inline Vec4 toPoint4(Vec3 v) {

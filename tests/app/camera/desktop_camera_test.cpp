@@ -24,7 +24,8 @@ class DesktopCameraTest : public ::testing::Test {
     strategy.Camera.LookSpeed = 2.0f;
   }
   TransformStep step(float frameTime = 0.5f) {
-    return strategy.CalculateNextTransform(bench.input, frameTime, kTurnedRight, kTurnedUp, kTurnedForward);
+    return strategy.CalculateNextTransform(bench.input, frameTime, kTurnedRight, kTurnedUp,
+                                           kTurnedForward);
   }
 };
 
@@ -63,7 +64,8 @@ TEST_F(DesktopCameraTest, HeldKeysReplaceEachOtherAndTheLastOfTheOrderWins) {
     InputBench b;
     for (Key k : c.held) b.device().pressKey(k);
     b.frame();
-    const TransformStep got = strategy.CalculateNextTransform(b.input, 0.5f, kTurnedRight, kTurnedUp, kTurnedForward);
+    const TransformStep got =
+        strategy.CalculateNextTransform(b.input, 0.5f, kTurnedRight, kTurnedUp, kTurnedForward);
     expectNear(got.translation, c.direction * 3.0f * 0.5f);
     expectSameRotation(got.rotation, quatIdentity());
   }
@@ -97,7 +99,8 @@ TEST_F(DesktopCameraTest, LookingNeedsTheRightButtonAndSomeMovement) {
     b.frame();
     b.device().moveMouse(c.moveTo);
     b.frame();
-    const TransformStep got = strategy.CalculateNextTransform(b.input, 0.5f, kTurnedRight, kTurnedUp, kTurnedForward);
+    const TransformStep got =
+        strategy.CalculateNextTransform(b.input, 0.5f, kTurnedRight, kTurnedUp, kTurnedForward);
     expectSameRotation(got.rotation, quatIdentity());
   }
 }

@@ -22,7 +22,8 @@ class MobileCameraTest : public ::testing::Test {
   MobileCamera strategy;
 
   TransformStep step() {
-    return strategy.CalculateNextTransform(bench.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
+    return strategy.CalculateNextTransform(bench.input, kFrame, kPitchedRight, kPitchedUp,
+                                           kPitchedForward);
   }
   // Puts finger `id` down in one frame, taps it first when `doubleTap` is asked.
   void holdDown(int id, Vec2 at, bool doubleTap = false) {
@@ -168,8 +169,10 @@ TEST_F(MobileCameraTest, TwoFingersPanByTheCommonMovementAndZoomByTheChangeOfDis
     b2.device().moveTouch(1, c.start1 + c.m1);
     b2.frame();
 
-    const TransformStep got = s.CalculateNextTransform(b2.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
-    const Vec3 expected = (kPitchedRight * c.pan.x + kPitchedUp * c.pan.y) * 2.0f - kPitchedForward * c.closer * 3.0f;
+    const TransformStep got =
+        s.CalculateNextTransform(b2.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
+    const Vec3 expected =
+        (kPitchedRight * c.pan.x + kPitchedUp * c.pan.y) * 2.0f - kPitchedForward * c.closer * 3.0f;
     expectNear(got.translation, expected, 1e-3f);
     expectSameRotation(got.rotation, quatIdentity());
     EXPECT_TRUE(s.Moving);
@@ -183,10 +186,10 @@ TEST_F(MobileCameraTest, PanAndZoomIgnoreTheFrameTime) {
   bench.device().moveTouch(0, Vec2(100.0f, 104.0f));
   bench.device().moveTouch(1, Vec2(200.0f, 104.0f));
   bench.frame();
-  const TransformStep slow =
-      strategy.CalculateNextTransform(bench.input, 1.0f, kPitchedRight, kPitchedUp, kPitchedForward);
-  const TransformStep fast =
-      strategy.CalculateNextTransform(bench.input, 0.001f, kPitchedRight, kPitchedUp, kPitchedForward);
+  const TransformStep slow = strategy.CalculateNextTransform(bench.input, 1.0f, kPitchedRight,
+                                                             kPitchedUp, kPitchedForward);
+  const TransformStep fast = strategy.CalculateNextTransform(bench.input, 0.001f, kPitchedRight,
+                                                             kPitchedUp, kPitchedForward);
   expectNear(slow.translation, kPitchedUp * 4.0f);
   expectNear(fast.translation, kPitchedUp * 4.0f);
 }
@@ -203,7 +206,8 @@ TEST_F(MobileCameraTest, NoFingersOrThreeAndMoreClearTheMoveAndStandStill) {
     b.frame();
     for (int i = 0; i < fingers; ++i) b.device().moveTouch(i, Vec2(80.0f * float(i) + 9.0f, 30.0f));
     b.frame();
-    const TransformStep got = s.CalculateNextTransform(b.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
+    const TransformStep got =
+        s.CalculateNextTransform(b.input, kFrame, kPitchedRight, kPitchedUp, kPitchedForward);
     EXPECT_FALSE(s.Moving);
     expectNear(got.translation, kVec3Zero);
     expectSameRotation(got.rotation, quatIdentity());
