@@ -64,8 +64,7 @@ void BM_SteadyFrames(benchmark::State& state, const std::string& scene) {
   platform::HeadlessHost host;
   platform::DataFaults faults("build.json");
   platform::EngineConfig config;
-  if (!host.open(kContent, std::move(config), {kitab::installModules, kitab::installContentKinds},
-                 faults)) {
+  if (!host.open(kContent, std::move(config), kitab::programModules(), faults)) {
     state.SkipWithError("cannot open the content");
     return;
   }

@@ -83,11 +83,6 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
   return true;
 }
 
-// Every module and content kind the program has, for the hosts to install.
-platform::ModuleInstaller programModules() {
-  return {installModules, installContentKinds};
-}
-
 void printFaults(const platform::DataFaults& faults) {
   for (const auto& f : faults.all()) std::cerr << f.text() << "\n";
 }
@@ -274,7 +269,7 @@ int typesCommand(const std::vector<std::string>& args) {
     return 2;
   }
   platform::Engine engine;
-  installModules(engine);
+  programModules().modules(engine);
   nlohmann::json out = nlohmann::json::array();
   for (const platform::TypeInfo* t : engine.registry().types()) {
     nlohmann::json type{{"name", t->name},

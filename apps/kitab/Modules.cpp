@@ -5,12 +5,8 @@
 
 namespace kitab {
 
-void installModules(platform::Engine& engine) {
-  app::installApp(engine);
-}
-
-void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets) {
-  platform::installAssets(engine, assets);
+platform::ModuleInstaller programModules() {
+  return {app::installApp, platform::installAssets};
 }
 
 }  // namespace kitab

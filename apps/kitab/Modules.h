@@ -1,15 +1,11 @@
-// Everything the program runs with: installs every engine module (services, frame work and
-// component types) into an engine, and the content kinds into its asset database.
+// Everything the program runs with, for the hosts to install: every engine module and app
+// subsystem (services, frame work and component types), and the content kinds.
 #pragma once
 
-namespace platform {
-class Engine;
-class AssetDatabase;
-}  // namespace platform
+#include "platform/host/Host.h"
 
 namespace kitab {
 
-void installModules(platform::Engine& engine);
-void installContentKinds(platform::Engine& engine, platform::AssetDatabase& assets);
+platform::ModuleInstaller programModules();
 
 }  // namespace kitab
