@@ -29,10 +29,6 @@ constexpr float kPulseScale = 1.3f;
 constexpr float kPulseSeconds = 0.5f;
 constexpr int kMenuFrameRate = 60;
 
-Transitions* transitionsOf(const platform::Component& c) {
-  return c.service<Transitions>();
-}
-
 void setActive(const platform::Ref<SceneObject>& object, bool active) {
   if (object) object->setActive(active);
 }
@@ -136,7 +132,7 @@ void MenuManager::ShowMyData(TopicMenuData* topicMenuData) {
 
 void MenuManager::ShowTopics() {
   CanClick = false;
-  if (Transitions* transitions = transitionsOf(*this)) {
+  if (Transitions* transitions = service<Transitions>()) {
     for (const auto& entry : TopicList) {
       if (!entry) continue;
       transitions->localPositionX(*entry, kSlideInX, delay, TransitionEase::Smooth);
@@ -155,7 +151,7 @@ Routine MenuManager::AllowClick() {
 }
 
 void MenuManager::AdjustTopicToStartPoint() {
-  if (Transitions* transitions = transitionsOf(*this)) {
+  if (Transitions* transitions = service<Transitions>()) {
     for (const auto& entry : TopicList) {
       if (!entry) continue;
       transitions->localScaleXY(*entry, Vec2{0.0f}, 0.1f, TransitionEase::Linear);
@@ -171,7 +167,7 @@ void MenuManager::ReturnFromARScene() {
 }
 
 Routine MenuManager::TransitionLean() {
-  if (Transitions* transitions = transitionsOf(*this)) {
+  if (Transitions* transitions = service<Transitions>()) {
     if (TopicTitle) {
       transitions->localScaleXY(TopicTitle->sceneObject(), Vec2{1.0f}, 0.3f, TransitionEase::Back);
     }
@@ -187,7 +183,7 @@ Routine MenuManager::TransitionLean() {
 }
 
 bool MenuManager::beginSlideAway() {
-  if (Transitions* transitions = transitionsOf(*this)) {
+  if (Transitions* transitions = service<Transitions>()) {
     if (TopicTitle) {
       transitions->localScaleXY(TopicTitle->sceneObject(), Vec2{0.0f}, 0.3f,
                                 TransitionEase::Smooth);
@@ -202,7 +198,7 @@ bool MenuManager::beginSlideAway() {
 }
 
 void MenuManager::slideEntriesAway(float step) {
-  Transitions* transitions = transitionsOf(*this);
+  Transitions* transitions = service<Transitions>();
   const auto awayX = static_cast<float>(2 * Position);
   for (const auto& entry : TopicList) {
     if (!entry) continue;
