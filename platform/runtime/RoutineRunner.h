@@ -54,7 +54,11 @@ class RoutineRunner final : public RoutineScheduler {
 
  private:
   // Read on every pass.
+  // Constructors, not aggregates, so records can be made in place by every compiler.
   struct Hot {
+    Hot() = default;
+    Hot(Routine::Handle h, const Component* s, std::uint64_t queued, WaitKind k)
+        : handle(h), starter(s), frameQueued(queued), kind(k) {}
     Routine::Handle handle;
     const Component* starter = nullptr;
     std::uint64_t frameQueued = 0;   // never resumed by a pass of the frame it began waiting
@@ -65,6 +69,10 @@ class RoutineRunner final : public RoutineScheduler {
   static constexpr WaitKind kEnded = static_cast<WaitKind>(0xff);
   // Read when starting, ending and stopping, and for timed waits.
   struct Cold {
+    Cold() = default;
+    Cold(double d, RoutineId i, const Component* s, const SceneObject* o, RoutineId p, RoutineId w,
+         std::vector<RoutineId>* sib)
+        : due(d), id(i), starter(s), object(o), parent(p), waitingFor(w), siblings(sib) {}
     double due = 0;
     RoutineId id;
     const Component* starter = nullptr;
