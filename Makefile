@@ -4,7 +4,7 @@ PRESET ?= default
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan fuzz bench clean
 
 all: build
 
@@ -30,8 +30,17 @@ test-asan: deps
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS (default 60) from the shipped content; fails on a crash,
+# a leak or a time-out, leaving the input that caused it in build-fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target asset_json_fuzz tour_fuzz
+	@scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 bench: build
 	@scripts/run-bench.sh $(BUILD_DIR)
 
 clean:
-	@rm -rf $(BUILD_DIR) build-asan
+	@rm -rf $(BUILD_DIR) build-asan build-fuzz

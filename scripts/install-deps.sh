@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when something is missing.
+# Installs the Debian packages the build needs, only when something is missing; with --fuzz,
+# also clang and its libFuzzer runtime for the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
   libtbb-dev
   libpng-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
