@@ -1,7 +1,6 @@
 #include "platform/data/ContentSource.h"
 
 #include <atomic>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -14,8 +13,7 @@ namespace platform {
 
 namespace {
 
-// Reads in pieces so a watcher can see how far it got (`progress` runs from 0 to 0.5 while
-// reading; parsing brings it to 1).
+// `progress` runs from 0 to 0.5 while reading; parsing brings it to 1.
 bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann::json& out,
                   DataFaults& faults, std::atomic<float>* progress = nullptr) {
   std::filesystem::path file;
@@ -23,26 +21,11 @@ bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann
     faults.add("", s.error());
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    faults.add("", "cannot be read");
-    return false;
+  std::function<void(float)> report;
+  if (progress != nullptr) {
+    report = [progress](float share) { progress->store(0.5f * share, std::memory_order_relaxed); };
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  std::string text;
-  if (!ec) text.reserve(static_cast<std::size_t>(size));
-  constexpr std::size_t kPiece = 1 << 16;
-  char piece[kPiece];
-  while (in) {
-    in.read(piece, kPiece);
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
-    if (progress != nullptr && !ec && size > 0) {
-      progress->store(0.5f * static_cast<float>(text.size()) / static_cast<float>(size),
-                      std::memory_order_relaxed);
-    }
-  }
-  if (!parseJsonText(text, out, faults)) return false;
+  if (!readJsonFile(file, out, faults, JsonLimits{}, report)) return false;
   if (progress != nullptr) progress->store(1.0f, std::memory_order_relaxed);
   return true;
 }

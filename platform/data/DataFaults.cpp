@@ -12,8 +12,13 @@ void DataFaults::add(std::string path, std::string message) {
   faults_.push_back({file_, std::move(path), std::move(message)});
 }
 
+void DataFaults::warn(std::string path, std::string message) {
+  warnings_.push_back({file_, std::move(path), std::move(message)});
+}
+
 void DataFaults::append(const DataFaults& other) {
   faults_.insert(faults_.end(), other.faults_.begin(), other.faults_.end());
+  warnings_.insert(warnings_.end(), other.warnings_.begin(), other.warnings_.end());
 }
 
 std::string jsonPath(const std::string& parent, std::string_view member) {

@@ -22,6 +22,10 @@ class DataFaults {
   explicit DataFaults(std::string file) : file_(std::move(file)) {}
 
   void add(std::string path, std::string message);
+  // Something that may be meant but is likely a slip (two siblings of one name); reported,
+  // never a reason to refuse the file.
+  void warn(std::string path, std::string message);
+  const std::vector<DataFault>& warnings() const { return warnings_; }
   bool empty() const { return faults_.empty(); }
   std::size_t size() const { return faults_.size(); }
   const std::vector<DataFault>& all() const { return faults_; }
@@ -31,6 +35,7 @@ class DataFaults {
  private:
   std::string file_;
   std::vector<DataFault> faults_;
+  std::vector<DataFault> warnings_;
 };
 
 // A JSON pointer one step deeper: member names are escaped as JSON pointers require.

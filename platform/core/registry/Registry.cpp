@@ -9,7 +9,7 @@
 namespace platform {
 
 namespace {
-std::string quoted(std::string_view s) {
+std::string singleQuoted(std::string_view s) {
   return "'" + std::string(s) + "'";
 }
 
@@ -41,7 +41,7 @@ const OperationInfo* TypeInfo::operation(std::string_view operationName) const {
 Status Registry::add(TypeInfo info) {
   if (info.name.empty()) return Status::fail("a registered type needs a name");
   if (byName_.count(info.name) != 0) {
-    return Status::fail("type " + quoted(info.name) + " is already registered");
+    return Status::fail("type " + singleQuoted(info.name) + " is already registered");
   }
   auto owned = std::make_unique<TypeInfo>(std::move(info));
   TypeInfo* raw = owned.get();
@@ -76,9 +76,9 @@ std::unique_ptr<Component> Registry::create(std::string_view typeName, std::stri
   const TypeInfo* type = find(typeName);
   std::string problem;
   if (type == nullptr) {
-    problem = "unknown component type " + quoted(typeName);
+    problem = "unknown component type " + singleQuoted(typeName);
   } else if (!type->create) {
-    problem = quoted(typeName) + " is not a component type";
+    problem = singleQuoted(typeName) + " is not a component type";
   }
   if (!problem.empty()) {
     if (error) *error = std::move(problem);
@@ -90,18 +90,18 @@ std::unique_ptr<Component> Registry::create(std::string_view typeName, std::stri
 Status Registry::setField(Object& object, std::string_view field, const Value& value) const {
   const TypeInfo* type = typeOf(object);
   if (type == nullptr)
-    return Status::fail("object " + quoted(object.name()) + " has no registered type");
+    return Status::fail("object " + singleQuoted(object.name()) + " has no registered type");
   const FieldInfo* info = type->field(field);
   if (info == nullptr) {
-    return Status::fail(quoted(type->name) + " has no field " + quoted(field));
+    return Status::fail(singleQuoted(type->name) + " has no field " + singleQuoted(field));
   }
   if (info->check) {
     if (const std::string wrong = info->check(value); !wrong.empty()) {
-      return Status::fail("field " + quoted(type->name + "." + info->name) + " " + wrong);
+      return Status::fail("field " + singleQuoted(type->name + "." + info->name) + " " + wrong);
     }
   }
   if (!info->set(object, value)) {
-    const std::string what = quoted(type->name + "." + info->name);
+    const std::string what = singleQuoted(type->name + "." + info->name);
     if (value.type() == info->type) {
       return Status::fail("field " + what + " takes " + info->label +
                           ", and this value does not fit it");
@@ -118,7 +118,7 @@ Status Registry::setFieldFromData(Object& object, std::string_view field,
   if (type != nullptr) {
     const FieldInfo* info = type->field(field);
     if (info != nullptr && info->access == FieldAccess::Code) {
-      return Status::fail("field " + quoted(type->name + "." + info->name) +
+      return Status::fail("field " + singleQuoted(type->name + "." + info->name) +
                           " is set by the code, not by scene data");
     }
   }
@@ -128,9 +128,9 @@ Status Registry::setFieldFromData(Object& object, std::string_view field,
 Status Registry::getField(const Object& object, std::string_view field, Value& out) const {
   const TypeInfo* type = typeOf(object);
   if (type == nullptr)
-    return Status::fail("object " + quoted(object.name()) + " has no registered type");
+    return Status::fail("object " + singleQuoted(object.name()) + " has no registered type");
   const FieldInfo* info = type->field(field);
-  if (info == nullptr) return Status::fail(quoted(type->name) + " has no field " + quoted(field));
+  if (info == nullptr) return Status::fail(singleQuoted(type->name) + " has no field " + singleQuoted(field));
   out = info->get(object);
   return Status::ok();
 }
@@ -139,21 +139,21 @@ Status Registry::callChecked(Object& object, const TypeInfo& type, const Operati
                              const Value& argument) const {
   if (!argumentMatches(op, argument)) {
     std::string wants = op.argument == ValueType::None ? "no argument" : op.argumentLabel;
-    return Status::fail("operation " + quoted(type.name + "." + op.name) + " takes " + wants +
+    return Status::fail("operation " + singleQuoted(type.name + "." + op.name) + " takes " + wants +
                         ", not " + valueTypeName(argument.type()));
   }
   Status s = op.invoke(object, argument);
-  if (!s) return Status::fail("operation " + quoted(type.name + "." + op.name) + ": " + s.error());
+  if (!s) return Status::fail("operation " + singleQuoted(type.name + "." + op.name) + ": " + s.error());
   return s;
 }
 
 Status Registry::call(Object& object, std::string_view operation, const Value& argument) const {
   const TypeInfo* type = typeOf(object);
   if (type == nullptr)
-    return Status::fail("object " + quoted(object.name()) + " has no registered type");
+    return Status::fail("object " + singleQuoted(object.name()) + " has no registered type");
   const OperationInfo* op = type->operation(operation);
   if (op == nullptr) {
-    return Status::fail(quoted(type->name) + " has no operation " + quoted(operation));
+    return Status::fail(singleQuoted(type->name) + " has no operation " + singleQuoted(operation));
   }
   return callChecked(object, *type, *op, argument);
 }
