@@ -72,6 +72,8 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
         if (!size) throw std::out_of_range("size");
         o.size = *size;
       } else if (a == "--max-frames") {
+        // stoull takes "-1" for the largest number; a frame count is never negative.
+        if (v.empty() || v.front() == '-') throw std::out_of_range("max-frames");
         o.maxFrames = std::stoull(v);
       } else {
         std::cerr << "kitab run: unknown option '" << a << "'\n";
