@@ -232,7 +232,10 @@ std::shared_ptr<Object> AssetDatabase::readAsset(const nlohmann::json& doc,
   if (fields != nullptr) {
     AssetReferences references(*this);
     JsonValueReader reader(registry_, references, faults);
-    for (const auto& [field, value] : fields->items()) {
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+      // Plain names, not structured bindings: the guarded reading below captures them.
+      const std::string& field = it.key();
+      const nlohmann::json& value = it.value();
       const std::string at = jsonPath("/fields", field);
       const FieldInfo* fieldInfo = info->field(field);
       if (fieldInfo == nullptr) {

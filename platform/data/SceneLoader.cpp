@@ -130,26 +130,53 @@ class SceneReferences : public ReferenceResolver {
     return nullptr;
   }
 
-  // A path's first step is a root's name: an index of the roots (the first of each name,
-  // as the scene's own lookup finds) keeps large scenes from being scanned per reference.
+  // What the scene's own lookup finds (the first child of each name at every step, trying
+  // each root of the first step's name in turn), through indexes made as lookups pass, so
+  // that neither many references nor long lists of siblings are scanned once per reference.
   SceneObject* findByPath(std::string_view path) {
     if (!rootsIndexed_) {
-      for (SceneObject* root : scene_.rootObjects()) roots_.emplace(root->name(), root);
+      for (SceneObject* root : scene_.rootObjects()) roots_[root->name()].push_back(root);
       rootsIndexed_ = true;
     }
     const std::size_t slash = path.find('/');
     auto it = roots_.find(path.substr(0, slash));
     if (it == roots_.end()) return nullptr;
-    if (slash == std::string_view::npos) return it->second;
-    if (SceneObject* found = it->second->find(path.substr(slash + 1))) return found;
-    return scene_.find(path);  // a later root of the same name may hold it
+    if (slash == std::string_view::npos) return it->second.front();
+    for (SceneObject* root : it->second) {
+      if (SceneObject* found = walk(*root, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  }
+
+  // `path` below `from`; empty steps are skipped, and a path of none names nothing.
+  SceneObject* walk(SceneObject& from, std::string_view path) {
+    SceneObject* at = &from;
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      const std::string_view part = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+      if (part.empty()) continue;
+      auto [index, fresh] = children_.try_emplace(at);
+      if (fresh) {
+        for (std::size_t i = 0; i < at->childCount(); ++i) {
+          index->second.emplace(at->child(i).name(), &at->child(i));  // keeps the first
+        }
+      }
+      const auto child = index->second.find(part);
+      if (child == index->second.end()) return nullptr;
+      at = child->second;
+    }
+    return at == &from ? nullptr : at;
   }
 
   Scene& scene_;
   const Registry& registry_;
   AssetDatabase& assets_;
   const std::map<std::string, Object*, std::less<>>& ids_;
-  std::unordered_map<std::string_view, SceneObject*> roots_;
+  // Names are views of the objects' own, which no field read renames.
+  std::unordered_map<std::string_view, std::vector<SceneObject*>> roots_;
+  std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>>
+      children_;
   bool rootsIndexed_ = false;
 };
 
@@ -373,7 +400,10 @@ void setFields(const Builder& builder, Scene& scene, const Registry& registry,
   SceneReferences references(scene, registry, assets, builder.ids());
   JsonValueReader reader(registry, references, faults);
   for (const PendingFields& p : builder.pending()) {
-    for (const auto& [field, value] : p.fields->items()) {
+    for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+      // Plain names, not structured bindings: the guarded reading below captures them.
+      const std::string& field = it.key();
+      const nlohmann::json& value = it.value();
       const std::string at = jsonPath(p.path, field);
       const FieldInfo* info = p.type ? p.type->field(field) : nullptr;
       if (info == nullptr) {

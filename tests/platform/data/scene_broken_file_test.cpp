@@ -8,14 +8,16 @@
 namespace platform::test {
 namespace {
 
-// Operations that take a whole number and a float, for bindings.
+// Operations that take a whole number and a float, for bindings, and a list of references.
 class Dial : public Component {
  public:
   std::vector<float> turns;
+  std::vector<Ref<SceneObject>> marks;
   void Turn(int steps) { turns.push_back(static_cast<float>(steps)); }
   void Set(float value) { turns.push_back(value); }
   static void describe(TypeBuilder<Dial>& t) {
     t.name("Dial");
+    t.field("marks", &Dial::marks);
     t.operation("Turn", &Dial::Turn);
     t.operation("Set", &Dial::Set);
   }
@@ -242,17 +244,47 @@ TEST_F(SceneBrokenFileTest, SiblingsOfOneNameAreWarnedAboutAndStillBuilt) {
 }
 
 TEST_F(SceneBrokenFileTest, HugeListsAreReadWhole) {
-  std::string text = R"({"objects": [{"name": "Crowd", "children": [)";
+  // Many siblings (the first named again at the end), each named by a reference.
   constexpr int kChildren = 50'000;
-  for (int i = 0; i < kChildren; ++i) text += std::string(i ? "," : "") + R"({"name": "same"})";
-  text += R"(], "components": [{"type": "Everything", "fields": {"numbers": [)";
-  for (int i = 0; i < kChildren; ++i) text += std::string(i ? "," : "") + std::to_string(i);
+  std::string text = R"({"objects": [{"name": "Crowd", "children": [)";
+  for (int i = 0; i < kChildren; ++i) {
+    text += R"({"name": "c)" + std::to_string(i) + R"("},)";
+  }
+  text += R"({"name": "c0"}], "components": [{"type": "Dial", "fields": {"marks": [)";
+  for (int i = kChildren - 1; i >= 0; --i) {
+    text += R"({"ref": "Crowd/c)" + std::to_string(i) + (i ? R"("},)" : R"("})");
+  }
   text += "]}}]}]}";
   const Outcome out = buildText(text);
   EXPECT_EQ(out.faults, std::vector<std::string>{});
-  EXPECT_EQ(out.warnings.size(), static_cast<std::size_t>(kChildren - 1));
-  EXPECT_EQ(scene->find("Crowd")->getComponent<Everything>()->numbers.size(),
-            static_cast<std::size_t>(kChildren));
+  EXPECT_EQ(out.warnings.size(), 1u);
+  SceneObject* crowd = scene->find("Crowd");
+  ASSERT_EQ(crowd->childCount(), static_cast<std::size_t>(kChildren + 1));
+  const auto& marks = crowd->getComponent<Dial>()->marks;
+  ASSERT_EQ(marks.size(), static_cast<std::size_t>(kChildren));
+  for (int i = 0; i < kChildren; ++i) {
+    ASSERT_EQ(marks[static_cast<std::size_t>(kChildren - 1 - i)].get(),
+              &crowd->child(static_cast<std::size_t>(i)));
+  }
+}
+
+TEST_F(SceneBrokenFileTest, APathTriesEachRootOfItsFirstName) {
+  const Outcome out = buildText(R"({"objects": [
+      {"name": "A", "children": [{"name": "B"}]},
+      {"name": "A", "children": [{"name": "C", "children": [{"name": "D"}]}]},
+      {"name": "X", "components": [{"type": "Dial", "fields": {"marks": [
+          {"ref": "A"}, {"ref": "A/C/D"}, {"ref": "A//B"}]}}]}]})");
+  ASSERT_EQ(out.faults, std::vector<std::string>{});
+  const auto& marks = scene->find("X")->getComponent<Dial>()->marks;
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0].get(), &scene->rootAt(0));
+  EXPECT_EQ(marks[1].get(), &scene->rootAt(1).child(0).child(0));
+  EXPECT_EQ(marks[2].get(), &scene->rootAt(0).child(0));
+  EXPECT_EQ(buildText(R"({"objects": [{"name": "A", "components": [{"type": "Dial",
+      "fields": {"marks": [{"ref": "A/"}]}}]}]})")
+                .faults,
+            std::vector<std::string>{"scenes/bad.json: /objects/0/components/0/fields/marks/0/ref: "
+                                     "'A/' names nothing in this scene"});
 }
 
 TEST_F(SceneBrokenFileTest, AnAssetPathTooLongForTheFileSystemIsAFault) {
