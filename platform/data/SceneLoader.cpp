@@ -207,6 +207,15 @@ class Builder {
   // The objects of `list` (the path so far is the list's), under `parent`, at `level` (roots
   // are level 1).
   void objects(const json& list, Transform* parent, int level) {
+    if (level > kMaxObjectNesting) {
+      // Once for the list, at its first object: the rest are as deep.
+      if (!list.empty()) {
+        faults_.add(jsonPath(path_, std::size_t{0}), "nests objects deeper than " +
+                                                         std::to_string(kMaxObjectNesting) +
+                                                         " levels, more than a scene may");
+      }
+      return;
+    }
     std::unordered_map<std::string_view, std::size_t> firstOfName;
     const std::size_t listLength = path_.size();
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -231,11 +240,6 @@ class Builder {
 
   // One object at the current path.
   void object(const json& j, Transform* parent, int level) {
-    if (level > kMaxObjectNesting) {
-      faults_.add(path_, "nests objects deeper than " + std::to_string(kMaxObjectNesting) +
-                             " levels, more than a scene may");
-      return;
-    }
     if (!j.is_object()) {
       faults_.add(path_, "expects an object, not " + describeJson(j));
       return;

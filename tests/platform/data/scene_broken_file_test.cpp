@@ -59,12 +59,18 @@ class SceneBrokenFileTest : public DataTest {
   std::unique_ptr<Scene> scene;
 };
 
-// One chain of `levels` objects, each the only child of the one before and one unit above it.
-std::string chainScene(int levels) {
+// One chain of `levels` objects, each the only child of the one before and one unit above it;
+// the last has `leaves` children more.
+std::string chainScene(int levels, int leaves = 0) {
   std::string text = R"({"objects": [)";
   for (int i = 0; i < levels; ++i) {
     text += R"({"name": "L)" + std::to_string(i) + R"(", "transform": {"position": [0, 1, 0]})";
     if (i + 1 < levels) text += R"(, "children": [)";
+  }
+  if (leaves > 0) {
+    text += R"(, "children": [)";
+    for (int i = 0; i < leaves; ++i) text += std::string(i ? "," : "") + R"({"name": "leaf"})";
+    text += "]";
   }
   text += "}";
   for (int i = 1; i < levels; ++i) text += "]}";
@@ -86,11 +92,12 @@ TEST_F(SceneBrokenFileTest, ObjectsNestUpToTheLimitAndNoDeeper) {
   ASSERT_NE(last, nullptr);
   EXPECT_FLOAT_EQ(last->transform().position().y, static_cast<float>(kMaxObjectNesting));
 
-  const Outcome tooDeep = buildText(chainScene(kMaxObjectNesting + 1));
-  EXPECT_EQ(tooDeep.faults, std::vector<std::string>{
-                                "scenes/bad.json: " + childPath(kMaxObjectNesting) +
-                                ": nests objects deeper than " + std::to_string(kMaxObjectNesting) +
-                                " levels, more than a scene may"});
+  const std::vector<std::string> tooDeepFault = {
+      "scenes/bad.json: " + childPath(kMaxObjectNesting) + ": nests objects deeper than " +
+      std::to_string(kMaxObjectNesting) + " levels, more than a scene may"};
+  EXPECT_EQ(buildText(chainScene(kMaxObjectNesting + 1)).faults, tooDeepFault);
+  // Siblings past the limit are one fault, not one each.
+  EXPECT_EQ(buildText(chainScene(kMaxObjectNesting, 3)).faults, tooDeepFault);
 
   // Far deeper than any document may nest: refused by the reading, with where.
   const Outcome farTooDeep = buildText(chainScene(150));
