@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/runtime/settings/SettingsFile.h"
 #include "platform/runtime/settings/SettingsStore.h"
 #include "tests/platform/runtime/SettingsFixture.h"
 
@@ -27,6 +28,13 @@ std::string fileWithEntry(const std::string& entry) {
 
 std::string nested(std::size_t depth) {
   return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// The path of the first array past the depth limit, in arrays nested from `path`, which lies
+// inside `depth` containers (the document itself the outermost).
+std::string tooDeep(std::string path, std::size_t depth) {
+  for (std::size_t level = depth; level < kMaxSettingsDepth; ++level) path += "/0";
+  return path;
 }
 
 enum class Damage { WholeFile, Entry };
@@ -60,7 +68,7 @@ TEST_F(SettingsStoreTest, BrokenFilesAreMovedAsideOrLoseOnlyTheirBadEntries) {
       {"repeated top-level key", R"({"version": 1, "version": 1, "values": {}})", WholeFile,
        "/version"},
       {"deep nesting outside the entries",
-       R"({"version": 1, "values": {}, "x": )" + nested(100000) + "}", WholeFile, "/x/0/0/0"},
+       R"({"version": 1, "values": {}, "x": )" + nested(100000) + "}", WholeFile, tooDeep("/x", 1)},
       {"larger than a settings file may be",
        fileWithEntry(R"({"type": "string", "value": ")" + std::string(17u << 20, 'x') + "\"}"),
        WholeFile, ""},
@@ -91,7 +99,7 @@ TEST_F(SettingsStoreTest, BrokenFilesAreMovedAsideOrLoseOnlyTheirBadEntries) {
        "/values/a"},
       {"deep nesting in an entry",
        fileWithEntry(R"({"type": "int", "value": 1, "note": )" + nested(1000) + "}"), Entry,
-       "/values/a/note/0/0"},
+       tooDeep("/values/a/note", 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,9 +110,11 @@ TEST_F(SettingsStoreTest, BrokenFilesAreMovedAsideOrLoseOnlyTheirBadEntries) {
       SettingsStore store(log_, file_);
       EXPECT_EQ(countLevel(capture, LogLevel::Error), 0u);
       EXPECT_TRUE(capture.containsSubstring(file_.string()));
-      if (!c.where.empty()) EXPECT_TRUE(capture.containsSubstring(c.where + ": "));
+      if (!c.where.empty()) {
+        EXPECT_TRUE(capture.containsSubstring(c.where + ": "));
+      }
       EXPECT_FALSE(capture.containsSubstring(kValueMark));
-      EXPECT_EQ(readBytes(corruptCopy(1)), c.bytes);
+      EXPECT_TRUE(readBytes(corruptCopy(1)) == c.bytes);  // not printed: one case is huge
       EXPECT_FALSE(fs::exists(corruptCopy(2)));
       EXPECT_FALSE(store.hasKey("a"));
       if (c.damage == WholeFile) {
@@ -120,7 +130,7 @@ TEST_F(SettingsStoreTest, BrokenFilesAreMovedAsideOrLoseOnlyTheirBadEntries) {
       }
       EXPECT_TRUE(store.setInt("fresh", 1).isOk());
     }
-    EXPECT_EQ(readBytes(corruptCopy(1)), c.bytes);
+    EXPECT_TRUE(readBytes(corruptCopy(1)) == c.bytes);  // not printed: one case is huge
     capture.clear();
     SettingsStore again(log_, file_);
     EXPECT_TRUE(capture.lines().empty());
@@ -180,7 +190,9 @@ TEST_F(SettingsStoreTest, DamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
     EXPECT_EQ(countLevel(capture, LogLevel::Error), 1u);
     EXPECT_FALSE(store.setInt("x", 1).isOk());
     EXPECT_EQ(store.getInt("x"), 1);  // memory still has it
-    if (bytes != "{ broken") EXPECT_EQ(store.getString("good"), "s3cr3t-kept");
+    if (bytes != "{ broken") {
+      EXPECT_EQ(store.getString("good"), "s3cr3t-kept");
+    }
     EXPECT_EQ(countLevel(capture, LogLevel::Error), 2u);
     EXPECT_EQ(readBytes(file_), bytes);
     for (int n = 1; n <= 4; ++n) {

@@ -173,7 +173,7 @@ TEST_F(SettingsStoreTest, LargeValuesAreKeptUntilTheFileWouldBeTooLargeToReadBac
   LogCapture capture(log_);
   SettingsStore store(log_, file_);
   EXPECT_TRUE(capture.lines().empty());
-  EXPECT_EQ(store.getString("large"), large);
+  EXPECT_TRUE(store.getString("large") == large);
 
   // A value that would make a file the next run refuses is refused now, before it is lost.
   const Status refused = store.setString("huge", std::string(17u << 20, 'h'));
@@ -182,8 +182,8 @@ TEST_F(SettingsStoreTest, LargeValuesAreKeptUntilTheFileWouldBeTooLargeToReadBac
   EXPECT_FALSE(store.hasKey("huge"));
   const Status replaced = store.setString("large", std::string(17u << 20, 'h'));
   EXPECT_FALSE(replaced.isOk());
-  EXPECT_EQ(store.getString("large"), large);  // the old value stays
-  EXPECT_EQ(readBytes(file_), saved);
+  EXPECT_TRUE(store.getString("large") == large);  // the old value stays
+  EXPECT_TRUE(readBytes(file_) == saved);
   EXPECT_TRUE(store.setInt("small", 1).isOk());
 }
 
