@@ -14,6 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kSettingsFormatVersion = 1;
+constexpr int kSettingsNumberOverflow = 406;  // nlohmann's id for a number no double can hold
 constexpr const char* kNotAnEntry = "is not an object with a type and a value";
 constexpr const char* kBadVersion = "is missing or not a version this program reads";
 
@@ -127,8 +128,11 @@ class SettingsDocumentReader {
   bool key(json::string_t& name);
   // The parser's own message is not used: it quotes the text it stopped at.
   bool parse_error(std::size_t position, const std::string&, const json::exception& e) {
-    const char* reason = e.id == 406 ? "holds a number too large to read" : "is not valid JSON";
-    wholeFault(childPath(), std::string(reason) + " (at byte " + std::to_string(position) + ")");
+    if (e.id == kSettingsNumberOverflow) {
+      wholeFault(childPath(), "is a number too large for any reader");
+    } else {
+      wholeFault(childPath(), "is not valid JSON (at byte " + std::to_string(position) + ")");
+    }
     return false;
   }
 
