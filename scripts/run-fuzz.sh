@@ -46,6 +46,15 @@ for f in glob.glob(os.path.join(sys.argv[1], "**", "*.json"), recursive=True):
     open(name, "wb").write(bytes([kinds[doc["type"]]]) + json.dumps(doc.get("fields", {})).encode())
 PY
       ;;
+    # A few small settings files of every kind of value, and one with a bad entry.
+    settings_fuzz)
+      printf '%s' '{"version": 1, "values": {}}' >"$dir/empty.json"
+      printf '%s' '{"version": 1, "values": {"intro": {"type": "int", "value": 1}}}' >"$dir/int.json"
+      printf '%s' '{"version": 1, "values": {"volume": {"type": "float", "value": 0.25},
+        "nan": {"type": "float", "value": "nan"}, "name": {"type": "string", "value": "Layla"}}}' \
+        >"$dir/mixed.json"
+      printf '%s' '{"version": 1, "values": {"a": {"type": "int", "value": -7},
+        "b": {"type": "bool", "value": true}}}' >"$dir/bad-entry.json" ;;
   esac
   # Inputs that once failed are where a regression would show first.
   if [ -d "$root/tests/fuzz/regressions/$name" ]; then
