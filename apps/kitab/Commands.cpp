@@ -9,8 +9,7 @@
 
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/Modules.h"
-#include "apps/kitab/TourActions.h"
-#include "apps/kitab/TourExpectations.h"
+#include "apps/kitab/TourSteps.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
@@ -143,12 +142,15 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
       return 1;
     }
     player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
+    addTourSteps(*player);
+    if (!player->validate(tourFaults)) {
+      printFaults(tourFaults);
+      return 1;
+    }
     if (platform::Status seeded = player->seedSettings(); !seeded) {
       std::cerr << seeded.error() << "\n";
       return 1;
     }
-    addTourActions(*player);
-    addTourExpectations(*player);
     player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });
     platform::TourPlayer& p = *player;
     hooks.beforeFrame = [&p] { return p.beforeFrame(); };
@@ -231,9 +233,8 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     const auto relative = std::filesystem::relative(it->path(), folder).generic_string();
     if (relative == "build.json" || relative.rfind("scenes/", 0) == 0) continue;
     if (relative.rfind("tours/", 0) == 0) {
-      platform::Tour tour;
       platform::DataFaults tourFaults(relative);
-      platform::Tour::read(it->path().string(), tour, tourFaults);
+      checkTourFile(host.engine(), it->path().string(), tourFaults);
       faults.append(tourFaults);
       continue;
     }

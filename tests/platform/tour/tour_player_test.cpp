@@ -35,10 +35,11 @@ class TourTest : public EngineTest {
     DataFaults faults("tour.json");
     EXPECT_TRUE(Tour::parse(nlohmann::json::parse(text), "inline", tour, faults));
     TourPlayer player(run, std::move(tour));
-    player.addAction("say", [](const nlohmann::json& step, TourPlayer& p) {
-      p.engine().log().info(step.value("text", ""));
-      return Status::ok();
-    });
+    player.addAction("say", StepShape().optional("text", MemberKind::text()),
+                     [](const StepMembers& step, TourPlayer& p) {
+                       p.engine().log().info(step.text("text"));
+                       return Status::ok();
+                     });
     run.scenes().loadScene(0);
     for (int i = 0; i < maxFrames && run.isRunning(); ++i) {
       if (!player.beforeFrame()) return player.failure();
@@ -78,7 +79,7 @@ TEST_F(TourTest, AFailedStepSaysWhichAndWhatWasSeen) {
       {R"({"steps": [{"frame": 3, "expect": {"field": "Panel", "component": "Gauge", "name": "level", "equals": 99}}]})",
        "tour 'inline' step 1 (frame 3): expected Gauge.level of 'Panel' to be 99, but it is 2"},
       {R"({"steps": [{"at": 0, "do": "fly"}]})",
-       "tour 'inline' step 1 (at 0 s): there is no input 'fly'"},
+       "tour 'inline' step 1 (at 0 s): /steps/0/do: there is no input 'fly' (say)"},
       {R"({"steps": [{"at": 1, "expect": {"activeScene": "hub"}}]})",
        "tour 'inline' step 1 (at 1 s): expected the active scene to be 'hub', but it is 'intro'"},
   };
