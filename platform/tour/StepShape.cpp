@@ -226,10 +226,16 @@ bool MemberKind::check(const json& value, const std::string& path, DataFaults& f
       return value.is_number() || wrong();
     case Tag::Whole: {
       if (!value.is_number_integer()) return wrong();
-      const bool inRange =
-          value.is_number_unsigned()
-              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(n.most)
-              : value.get<std::int64_t>() >= n.least && value.get<std::int64_t>() <= n.most;
+      // Whole numbers of 0 or more are read unsigned, and may not fit a signed read.
+      bool inRange = false;
+      if (value.is_number_unsigned()) {
+        const std::uint64_t u = value.get<std::uint64_t>();
+        inRange = u <= static_cast<std::uint64_t>(n.most) &&
+                  (n.least <= 0 || u >= static_cast<std::uint64_t>(n.least));
+      } else {
+        const std::int64_t i = value.get<std::int64_t>();
+        inRange = i >= n.least && i <= n.most;
+      }
       if (inRange) return true;
       faults.add(path, "expects " + n.description + ", not " + value.dump());
       return false;
@@ -317,6 +323,7 @@ bool StepShape::check(const json& object, const std::string& path, DataFaults& f
   }
   const std::size_t before = faults.size();
   std::string declared;
+  for (std::string_view c : common) declared += (declared.empty() ? "" : ", ") + std::string(c);
   for (const Member& m : members_) declared += (declared.empty() ? "" : ", ") + m.name;
   for (const auto& [key, value] : object.items()) {
     if (std::find(common.begin(), common.end(), key) != common.end()) continue;
