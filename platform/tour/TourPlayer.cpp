@@ -254,8 +254,23 @@ const TourPlayer::Registered* TourPlayer::expectationFor(const nlohmann::json& e
   return nullptr;
 }
 
+namespace {
+// As Tour::parse leaves a step: "do" a name or "expect" an object. Steps made otherwise are
+// refused before anything reads them.
+bool wellFormed(const TourStep& step) {
+  if (!step.body || !step.body->is_object()) return false;
+  const auto member = step.body->find(step.isExpectation ? "expect" : "do");
+  return member != step.body->end() &&
+         (step.isExpectation ? member->is_object() : member->is_string());
+}
+}  // namespace
+
 bool TourPlayer::checkStep(const TourStep& step, DataFaults& faults) const {
   const std::string at = jsonPath("/steps", step.index);
+  if (!wellFormed(step)) {
+    faults.add(at, "a step has either \"do\" (an input) or \"expect\" (an expectation)");
+    return false;
+  }
   const nlohmann::json& body = *step.body;
   if (step.isExpectation) {
     const std::size_t before = faults.size();
@@ -289,7 +304,7 @@ bool TourPlayer::validate(DataFaults& faults) const {
 }
 
 Status TourPlayer::run(const TourStep& step) {
-  if (narrator_) {
+  if (narrator_ && wellFormed(step)) {
     std::string line = describe(step) + ": " +
                        (step.isExpectation ? "expect " + (*step.body)["expect"].dump()
                                            : (*step.body)["do"].get<std::string>());

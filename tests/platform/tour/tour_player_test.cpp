@@ -184,6 +184,26 @@ TEST_F(TourTest, AStepWhoseCodeThrowsFailsWithItsNumberAndWhatWentWrong) {
   EXPECT_EQ(play(R"({"steps": [{"at": 0, "do": "count", "n": 4}]})"), "");
 }
 
+TEST_F(TourTest, AStepMadeByHandWithoutItsInputIsRefusedUnread) {
+  Tour tour;
+  tour.name = "byhand";
+  tour.steps.push_back({0, 0.0, std::nullopt,
+                        std::make_shared<const nlohmann::json>(nlohmann::json{{"target", "x"}}),
+                        false});
+  Engine run(configFor(source, {"intro"}));
+  TourPlayer player(run, std::move(tour));
+  addSteps(player);
+  player.setNarrator([](const std::string&) {});
+  DataFaults faults("tour.json");
+  EXPECT_FALSE(player.validate(faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults.all()[0].path, "/steps/0");
+  EXPECT_FALSE(player.beforeFrame());
+  EXPECT_EQ(player.failure(),
+            "tour 'byhand' step 1 (at 0 s): /steps/0: a step has either \"do\" (an input) or "
+            "\"expect\" (an expectation)");
+}
+
 TEST_F(TourTest, SettingsAreSeededBeforeTheRun) {
   Tour tour;
   DataFaults faults("tour.json");
