@@ -37,6 +37,15 @@ name = os.path.join(sys.argv[2], os.path.basename(sys.argv[1]))
 open(name, "wb").write(bytes([kind]) + json.dumps(doc.get("fields", {})).encode())
 PY
       done ;;
+    # A few small settings files of every kind of value, and one with a bad entry.
+    settings_fuzz)
+      printf '%s' '{"version": 1, "values": {}}' >"$dir/empty.json"
+      printf '%s' '{"version": 1, "values": {"intro": {"type": "int", "value": 1}}}' >"$dir/int.json"
+      printf '%s' '{"version": 1, "values": {"volume": {"type": "float", "value": 0.25},
+        "nan": {"type": "float", "value": "nan"}, "name": {"type": "string", "value": "Layla"}}}' \
+        >"$dir/mixed.json"
+      printf '%s' '{"version": 1, "values": {"a": {"type": "int", "value": -7},
+        "b": {"type": "bool", "value": true}}}' >"$dir/bad-entry.json" ;;
   esac
   # Inputs that once failed are where a regression would show first.
   if [ -d "$root/tests/fuzz/regressions/$name" ]; then
