@@ -30,13 +30,14 @@ test-asan: deps
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS (default 60) from the shipped content; fails on a crash,
-# a leak or a time-out, leaving the input that caused it in build-fuzz/.
+# Every fuzz target for FUZZ_SECONDS (default 60), all at once, from the shipped content;
+# fails on a crash, a leak or a time-out, printing the input that caused it (kept in
+# build-fuzz/fuzz/<target>/).
 FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/install-deps.sh --fuzz
 	@cmake --preset fuzz >/dev/null
-	@cmake --build build-fuzz -j $(JOBS) --target asset_json_fuzz tour_fuzz
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
 bench: build

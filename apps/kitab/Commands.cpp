@@ -6,11 +6,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/Modules.h"
 #include "apps/kitab/TourActions.h"
 #include "apps/kitab/TourExpectations.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
@@ -70,6 +72,8 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
         if (!size) throw std::out_of_range("size");
         o.size = *size;
       } else if (a == "--max-frames") {
+        // stoull takes "-1" for the largest number; a frame count is never negative.
+        if (v.empty() || v.front() == '-') throw std::out_of_range("max-frames");
         o.maxFrames = std::stoull(v);
       } else {
         std::cerr << "kitab run: unknown option '" << a << "'\n";
@@ -83,8 +87,27 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
   return true;
 }
 
+constexpr const char* kDefaultTour = "tours/default.json";
+
 void printFaults(const platform::DataFaults& faults) {
   for (const auto& f : faults.all()) std::cerr << f.text() << "\n";
+}
+
+// Faults and warnings, each text once: an asset that several scenes name is checked (and
+// found faulty) each time.
+std::size_t printDistinct(const platform::DataFaults& faults) {
+  std::set<std::string> seen;
+  for (const auto& f : faults.warnings()) {
+    if (seen.insert("warning: " + f.text()).second) std::cerr << "warning: " << f.text() << "\n";
+  }
+  std::size_t count = 0;
+  for (const auto& f : faults.all()) {
+    if (seen.insert(f.text()).second) {
+      std::cerr << f.text() << "\n";
+      ++count;
+    }
+  }
+  return count;
 }
 
 }  // namespace
@@ -130,8 +153,15 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   }
 
   std::optional<std::filesystem::path> tourFile = o.tour;
-  if (!tourFile && std::filesystem::is_regular_file(folder / "tours/default.json")) {
-    tourFile = folder / "tours/default.json";
+  if (!tourFile) {
+    // The default tour is content: it may not lead out of the folder any more than a scene.
+    std::filesystem::path file;
+    const platform::ContentRoot root(folder);
+    if (platform::Status s = root.resolve(kDefaultTour, file); !s) {
+      std::cerr << kDefaultTour << ": " << s.error() << "\n";
+      return 1;
+    }
+    if (platform::checkRegularFile(file) != platform::FileCheck::Missing) tourFile = file;
   }
   std::unique_ptr<platform::TourPlayer> player;
   platform::RunHooks hooks;
@@ -216,30 +246,44 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
                                 &unknownScenes);
   std::size_t scenes = 0;
   for (const std::string& name : host.content().buildList()) {
-    platform::Scene scene(host.engine().context(), name);
-    platform::DataFaults sceneFaults(platform::sceneFilePath(name));
-    host.content().buildNow(name, scene, sceneFaults);
-    faults.append(sceneFaults);
+    {
+      platform::Scene scene(host.engine().context(), name);
+      platform::DataFaults sceneFaults(platform::sceneFilePath(name));
+      host.content().buildNow(name, scene, sceneFaults);
+      faults.append(sceneFaults);
+    }
+    // What the scene alone held goes before the next one is read, so that a check holds
+    // one scene's pictures at a time rather than every picture of the content.
+    host.assets().releaseUnreferenced();
     ++scenes;
   }
-  // Assets nothing names yet still have to be sound.
+  // Assets nothing names yet still have to be sound. Files are named by their place in the
+  // folder, links included; a link that leads out of it is refused as any content path is.
   std::size_t assets = 0;
   std::error_code ec;
+  const platform::ContentRoot root(folder);
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    const auto relative = std::filesystem::relative(it->path(), folder).generic_string();
+    std::error_code kind;
+    if (it->is_directory(kind)) continue;
+    const std::string relative = it->path().lexically_relative(folder).generic_string();
     if (relative == "build.json" || relative.rfind("scenes/", 0) == 0) continue;
     if (relative.rfind("tours/", 0) == 0) {
       platform::Tour tour;
       platform::DataFaults tourFaults(relative);
-      platform::Tour::read(it->path().string(), tour, tourFaults);
+      std::filesystem::path file;
+      if (platform::Status s = root.resolve(relative, file); !s) {
+        tourFaults.add("", s.error());
+      } else {
+        platform::Tour::read(file.string(), tour, tourFaults);
+      }
       faults.append(tourFaults);
       continue;
     }
     platform::DataFaults assetFaults(relative);
     host.assets().load(relative, assetFaults, "");
     faults.append(assetFaults);
+    host.assets().releaseUnreferenced();
     ++assets;
   }
   host.assets().checkSceneNames({}, nullptr);
@@ -248,8 +292,7 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     one.add(f.path, f.message);
     faults.append(one);
   }
-  printFaults(faults);
-  count = faults.size();
+  count = printDistinct(faults);
   std::cout << scenes << " scenes and " << assets << " assets checked in " << folder.string()
             << ": " << count << (count == 1 ? " fault\n" : " faults\n");
   return count == 0 ? 0 : 1;

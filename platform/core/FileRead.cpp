@@ -31,8 +31,33 @@ class FileDescriptor {
 }  // namespace
 
 bool isRegularFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec);
+  return checkRegularFile(file) == FileCheck::Regular;
+}
+
+FileCheck checkRegularFile(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    if (errno == ENAMETOOLONG) return FileCheck::NameTooLong;
+    if (errno == ENOENT || errno == ENOTDIR) return FileCheck::Missing;
+    return FileCheck::Unreadable;
+  }
+  return S_ISREG(info.st_mode) ? FileCheck::Regular : FileCheck::NotRegular;
+}
+
+std::string describeFileCheck(FileCheck check) {
+  switch (check) {
+    case FileCheck::Regular:
+      return "is a regular file";
+    case FileCheck::Missing:
+      return "does not exist";
+    case FileCheck::NotRegular:
+      return "is not a regular file";
+    case FileCheck::NameTooLong:
+      return "has a name too long for the file system";
+    case FileCheck::Unreadable:
+      return "cannot be read";
+  }
+  return "cannot be read";
 }
 
 Status readRegularFile(const std::filesystem::path& file, std::string& out, std::size_t maxBytes,
@@ -41,7 +66,7 @@ Status readRegularFile(const std::filesystem::path& file, std::string& out, std:
   FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return Status::fail("there is no such file");
-    if (errno == ENAMETOOLONG) return Status::fail("the path is too long");
+    if (errno == ENAMETOOLONG) return Status::fail("has a name too long for the file system");
     return Status::fail(std::string("cannot be opened (") + std::strerror(errno) + ")");
   }
   struct stat info {};

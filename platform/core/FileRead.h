@@ -17,6 +17,11 @@ inline constexpr std::size_t kMaxDataFileBytes = std::size_t{64} << 20;
 
 // Whether `file` is a regular file (following links); false for anything else or on error.
 bool isRegularFile(const std::filesystem::path& file);
+enum class FileCheck { Regular, Missing, NotRegular, NameTooLong, Unreadable };
+// What stands at `file` (following links), for a reader that says why it cannot read it.
+FileCheck checkRegularFile(const std::filesystem::path& file);
+// "is not a regular file", "has a name too long for the file system", ...
+std::string describeFileCheck(FileCheck check);
 
 // The bytes of `file` into `out`. Fails (with a reason that names no content) when the file
 // is missing, not a regular file, larger than `maxBytes` or unreadable. `progress`, when

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileRead.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/JsonValueReader.h"
@@ -60,8 +61,10 @@ bool AssetDatabase::checkFile(std::string_view relative, DataFaults& faults,
     faults.add(at, s.error());
     return false;
   }
-  if (!std::filesystem::is_regular_file(file)) {
-    faults.add(at, "there is no file '" + std::string(relative) + "'");
+  if (const FileCheck found = checkRegularFile(file); found != FileCheck::Regular) {
+    faults.add(at, found == FileCheck::Missing
+                       ? "there is no file '" + std::string(relative) + "'"
+                       : "'" + std::string(relative) + "' " + describeFileCheck(found));
     return false;
   }
   return true;
@@ -103,8 +106,10 @@ Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std
       faults.add(at, s.error());
       return nullptr;
     }
-    if (!std::filesystem::is_regular_file(file)) {
-      faults.add(at, "there is no asset '" + key + "'");
+    if (const FileCheck found = checkRegularFile(file); found != FileCheck::Regular) {
+      faults.add(at, found == FileCheck::Missing
+                         ? "there is no asset '" + key + "'"
+                         : "asset '" + key + "' " + describeFileCheck(found));
       return nullptr;
     }
     const std::string extension = file.extension().string();

@@ -59,6 +59,7 @@ class ContentPreparation : public ScenePreparation {
       SceneLoader loader(registry_, assets_);
       loader.build(document_, scene, faults_);
     }
+    for (const DataFault& w : faults_.warnings()) log_.warning(w.text());
     if (faults_.empty()) return Status::ok();
     for (const DataFault& f : faults_.all()) log_.error(f.text());
     return Status::fail(std::to_string(faults_.size()) +

@@ -24,6 +24,9 @@ std::string lineAndColumn(std::string_view text, std::size_t position) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// nlohmann's "number overflow" (1e999), which it reports as a parse error of the number.
+constexpr int kNumberOverflow = 406;
+
 // The reason nlohmann gives for a syntax error, without the excerpt of the input it quotes
 // ("; last read: '...'") or its own prefix.
 std::string syntaxReason(const std::string& what) {
@@ -75,9 +78,13 @@ class DocumentBuilder {
   }
 
   bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
-    faults_.add("", "is not valid JSON (" + lineAndColumn(text_, position) + ": " +
-                        syntaxReason(e.what()) + ")");
     failed_ = true;
+    if (e.id == kNumberOverflow) {
+      faults_.add(childPath(), "is a number too large for any reader");
+    } else {
+      faults_.add("", "is not valid JSON (near " + lineAndColumn(text_, position) + ": " +
+                          syntaxReason(e.what()) + ")");
+    }
     return false;
   }
 

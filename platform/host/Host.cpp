@@ -7,6 +7,7 @@
 #include "platform/assets/AssetCatalogueAsset.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/FileRead.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
 #include "platform/data/DataFaults.h"
@@ -59,9 +60,8 @@ bool Host::open(const std::filesystem::path& folder, EngineConfig config,
 void Host::openAssetCatalogue() {
   AssetCatalogue* catalogue = engine_->service<AssetCatalogue>();
   std::filesystem::path file;
-  std::error_code ec;
   if (catalogue == nullptr || !assets_->root().resolve(kAssetCatalogueFile, file) ||
-      !std::filesystem::is_regular_file(file, ec)) {
+      checkRegularFile(file) == FileCheck::Missing) {
     return;
   }
   // A faulty file gives no catalogue; its faults go to the log, as a faulty scene's do, and

@@ -76,7 +76,7 @@ TEST_F(ImageTargetDataTest, BadPicturesAndWidthsAreRefusedWithFileAndPath) {
        at + "referenceImage: 'targets\\coeur.png' uses '\\'; content paths use '/'"},
       {R"({"referenceImage": "targets/poumons.png"})",
        at + "referenceImage: there is no file 'targets/poumons.png'"},
-      {R"({"referenceImage": "targets"})", at + "referenceImage: there is no file 'targets'"},
+      {R"({"referenceImage": "targets"})", at + "referenceImage: 'targets' is not a regular file"},
       {R"({"referenceImage": 3})", at + "referenceImage: expects a string, not a whole number"},
       {R"({"printedWidth": 0})",
        at + "printedWidth: field 'ImageTarget.printedWidth' takes a positive width in metres"},
