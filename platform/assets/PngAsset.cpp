@@ -230,8 +230,10 @@ std::shared_ptr<Object> loadTextureOrPngAsset(const nlohmann::json& fields, cons
     faults.add(f.path("file"), s.error());
     return nullptr;
   }
-  if (!isRegularFile(file)) {
-    faults.add(f.path("file"), "there is no file '" + relative + "'");
+  if (const FileCheck found = checkRegularFile(file); found != FileCheck::Regular) {
+    faults.add(f.path("file"), found == FileCheck::Missing
+                                   ? "there is no file '" + relative + "'"
+                                   : "'" + relative + "' " + describeFileCheck(found));
     return nullptr;
   }
   std::shared_ptr<Object> texture;
