@@ -42,7 +42,8 @@ struct PngPicture {
   std::vector<std::uint8_t> rgba;
 };
 
-// Larger than any picture a lesson ships; a file over it is refused unread.
+// Far beyond a lesson picture's size, small enough that a damaged file cannot exhaust memory; a
+// file over it is refused unread.
 inline constexpr std::size_t kMaxPngFileBytes = std::size_t{32} << 20;
 
 // Decodes the bytes of a whole PNG file; `out` is left untouched on failure.

@@ -152,8 +152,8 @@ bool combine(const Sources& own, const Sources& shared, const std::string& path,
 }  // namespace
 
 Status loadShaderSourceFile(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  // The size is told in the shader's own words; the read itself stays bounded however the file
-  // changes meanwhile.
+  // A source too large is refused in a shader's terms; the read is bounded all the same, however
+  // the file changes meanwhile.
   std::error_code ec;
   if (const std::uintmax_t size = std::filesystem::file_size(file, ec);
       !ec && size > kMaxShaderSourceBytes) {
