@@ -25,18 +25,36 @@ seed() {  # seed TARGET DIR: the starting corpus of one target
   mkdir -p "$dir"
   case "$name" in
     tour_fuzz) copy_matching "$dir" -path "*/tours/*" -name '*.json' ;;
-    # The first byte picks the reader; the seeds go to the catalogue and clip readers.
+    scene_fuzz) copy_matching "$dir" -path "*/scenes/*" -name '*.json' ;;
+    build_list_fuzz) cp "$root/content/build.json" "$dir/" ;;
+    # The first byte picks the reader (the order of kLoaders in asset_json_fuzz.cpp); every
+    # shipped asset of a kind it reads is a seed.
     asset_json_fuzz)
-      for f in "$root"/content/addressables.json "$root"/content/animations/*/*.json; do
-        [ -f "$f" ] || continue
-        python3 - "$f" "$dir" <<'PY'
-import json, sys, os
-doc = json.load(open(sys.argv[1]))
-kind = {"AssetCatalogue": 1, "AnimationClip": 3}.get(doc.get("type"), 3)
-name = os.path.join(sys.argv[2], os.path.basename(sys.argv[1]))
-open(name, "wb").write(bytes([kind]) + json.dumps(doc.get("fields", {})).encode())
+      python3 - "$root/content" "$dir" <<'PY'
+import glob, json, os, sys
+kinds = {"Shader": 0, "AssetCatalogue": 1, "Prefab": 2, "AnimationClip": 3,
+         "AnimatorController": 4, "Mesh": 5, "Material": 6, "Sprite": 7, "Texture2D": 8,
+         "AudioClip": 9, "VideoClip": 10}
+for f in glob.glob(os.path.join(sys.argv[1], "**", "*.json"), recursive=True):
+    try:
+        doc = json.load(open(f))
+    except ValueError:
+        continue
+    if not isinstance(doc, dict) or doc.get("type") not in kinds:
+        continue
+    name = os.path.join(sys.argv[2], os.path.relpath(f, sys.argv[1]).replace("/", "_"))
+    open(name, "wb").write(bytes([kinds[doc["type"]]]) + json.dumps(doc.get("fields", {})).encode())
 PY
-      done ;;
+      ;;
+    # A few small settings files of every kind of value, and one with a bad entry.
+    settings_fuzz)
+      printf '%s' '{"version": 1, "values": {}}' >"$dir/empty.json"
+      printf '%s' '{"version": 1, "values": {"intro": {"type": "int", "value": 1}}}' >"$dir/int.json"
+      printf '%s' '{"version": 1, "values": {"volume": {"type": "float", "value": 0.25},
+        "nan": {"type": "float", "value": "nan"}, "name": {"type": "string", "value": "Layla"}}}' \
+        >"$dir/mixed.json"
+      printf '%s' '{"version": 1, "values": {"a": {"type": "int", "value": -7},
+        "b": {"type": "bool", "value": true}}}' >"$dir/bad-entry.json" ;;
     # Tiny pictures of every kind, then any the content ships; the first byte (1: put the
     # checksums right) is the harness's.
     png_fuzz)
