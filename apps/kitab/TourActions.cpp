@@ -279,10 +279,11 @@ void addTourActions(platform::TourPlayer& player) {
   // platform reports from now on (a run starts as a desktop).
   const auto& deviceTypes = platform::EnumNames<platform::DeviceType>::names;
   player.addAction("device", StepShape().required("type", MemberKind::choice(deviceTypes)),
-                   [&deviceTypes](const StepMembers& step, platform::TourPlayer& p) {
+                   [](const StepMembers& step, platform::TourPlayer& p) {
+                     const auto& names = platform::EnumNames<platform::DeviceType>::names;
                      const std::string type = step.text("type");
-                     for (std::size_t i = 0; i < deviceTypes.size(); ++i) {
-                       if (deviceTypes[i] != type) continue;
+                     for (std::size_t i = 0; i < names.size(); ++i) {
+                       if (names[i] != type) continue;
                        p.engine().application().setDeviceType(static_cast<platform::DeviceType>(i));
                        return Status::ok();
                      }
