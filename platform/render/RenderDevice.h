@@ -51,7 +51,8 @@ struct CameraFrame {
   std::vector<RenderCommand> commands;
 };
 
-// A composed screen read back from a device: width x height RGBA8 pixels, the top row first.
+// A composed screen read back from a device: width x height RGBA8 pixels, the top row first,
+// opaque (alpha 255) as a display shows them.
 struct ScreenPixels {
   int width = 0;
   int height = 0;

@@ -90,6 +90,8 @@ void GlRenderDevice::Impl::freeTarget() {
 
 bool GlRenderDevice::Impl::makeTarget(int wanted, int wantedHeight) {
   freeTarget();
+  askedWidth = wanted;
+  askedHeight = wantedHeight;
   int w = wanted;
   int h = wantedHeight;
   if (w <= 0 || h <= 0) {
@@ -130,14 +132,11 @@ bool GlRenderDevice::Impl::makeTarget(int wanted, int wantedHeight) {
               "): nothing is drawn");
     freeTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    failedWidth = wanted;
-    failedHeight = wantedHeight;
     width = height = 0;
     return false;
   }
   width = w;
   height = h;
-  failedWidth = failedHeight = -1;
   targetReady = true;
   // Until the first camera draws, the screen is black.
   glDisable(GL_SCISSOR_TEST);
@@ -249,6 +248,8 @@ bool GlRenderDevice::readScreen(ScreenPixels& out) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // A screen shows no alpha: what blending left there is not part of the picture.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   // GL reads the bottom row first.
   for (int y = 0; y < d.height / 2; ++y) {
     std::uint8_t* top = out.rgba.data() + static_cast<std::size_t>(y) * rowBytes;

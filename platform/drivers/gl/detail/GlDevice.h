@@ -279,8 +279,9 @@ struct GlRenderDevice::Impl {
   int maxRenderbuffer = 0;
   int maxTextureSide = 0;
   bool targetReady = false;
-  int failedWidth = -1;  // a screen size that could not be made, not tried again
-  int failedHeight = -1;
+  // The screen size last asked for (made, clamped or failed), not tried again until it changes.
+  int askedWidth = -1;
+  int askedHeight = -1;
   bool screenCleared = false;
   bool drewThisFrame = false;
 

@@ -267,8 +267,7 @@ void GlRenderDevice::Impl::drawSorted(const CameraFrame& frame, std::vector<gl::
 
 void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
   if (frame.screenWidth > 0 && frame.screenHeight > 0 &&
-      (frame.screenWidth != width || frame.screenHeight != height || !targetReady) &&
-      (frame.screenWidth != failedWidth || frame.screenHeight != failedHeight)) {
+      (frame.screenWidth != askedWidth || frame.screenHeight != askedHeight)) {
     makeTarget(frame.screenWidth, frame.screenHeight);
   }
   if (!targetReady) return;

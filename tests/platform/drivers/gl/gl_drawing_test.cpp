@@ -15,6 +15,19 @@ TEST_P(GlDeviceTest, ClearColourAndUnlitColourAtTheCentre) {
   EXPECT_TRUE(sameColor(pixel(kScreenWidth - 1, kScreenHeight - 1), kBackground));
 }
 
+TEST_P(GlDeviceTest, AShaderWithoutAProgramDrawsItsMainTextureAndColour) {
+  makeCamera("Camera", {0, 0, -5}, kBackground);
+  ShaderDesc desc;
+  desc.name = "Test/NoProgram";
+  desc.properties = {{"_Tint", kColorWhite}};
+  desc.mainColor = "_Tint";
+  owned.push_back(std::make_unique<Material>(render().shaders().add(desc)));
+  owned.back()->setColor({0.8f, 0.4f, 0.2f, 1.0f});
+  makeDrawn("Quad", PrimitiveType::Quad, *owned.back(), kVec3Zero, {2, 2, 1});
+  drawFrame();
+  EXPECT_TRUE(sameColor(centre(), {0.8f, 0.4f, 0.2f, 1.0f}));
+}
+
 TEST_P(GlDeviceTest, CameraRectsDrawSideBySideInDepthOrder) {
   // The later camera (higher depth) draws over the right half only; the left camera's rect
   // leaves a strip that no camera covers, which stays black.
