@@ -1,4 +1,6 @@
 // Frames drawn by the GL device, checked by their pixels, on desktop GL and GLSL ES alike.
+#include "platform/core/FileRead.h"
+#include "platform/render/RenderCommandList.h"
 #include "tests/platform/drivers/gl/GlFixture.h"
 
 namespace platform::test {
@@ -317,6 +319,37 @@ TEST_P(GlDeviceTest, CommandListsRunInPlaceWithTheirGlobalsAndLines) {
   ASSERT_NE(recorded, nullptr);
   EXPECT_EQ(recorded->drawCount(), 3u);
   EXPECT_EQ(gl->lastFrameStats().drawCalls, 2);
+}
+
+std::string contentShader(const std::string& file) {
+  std::string text;
+  EXPECT_TRUE(readRegularFile(std::string(KITAB_TEST_CONTENT_DIR) + "/shaders/" + file, text))
+      << file;
+  return text;
+}
+
+TEST_P(GlDeviceTest, TheShippedLightShaderBuildsAndDrawsItsShapes) {
+  ShaderDesc desc;
+  desc.name = "Custom/DeferredLight";
+  desc.passes = {"Light", "Shape"};
+  for (const char* fragment : {"custom_light.frag", "custom_light_shape.frag"}) {
+    ShaderProgram p;
+    p.vertexFile = "shaders/custom_light.vert";
+    p.vertex = contentShader("custom_light.vert");
+    p.fragmentFile = std::string("shaders/") + fragment;
+    p.fragment = contentShader(fragment);
+    desc.passPrograms.push_back(p);
+  }
+  owned.push_back(std::make_unique<Material>(render().shaders().add(desc)));
+  Camera& camera = makeCamera("Camera");
+  RenderCommandList shapes("Draw light shapes");
+  shapes.setGlobalColor("_CustomLightColor", kColorYellow);
+  shapes.drawMesh(render().primitive(PrimitiveType::Sphere),
+                  trs(kVec3Zero, quatIdentity(), Vec3(2)), Ref<Material>(*owned.back()), 0, 1);
+  camera.addCommandList(RenderStage::BeforeForwardTransparent, Ref<RenderCommandList>(shapes));
+  drawFrame();
+  EXPECT_TRUE(sameColor(centre(), kColorYellow));
+  EXPECT_FALSE(capture.containsSubstring("GL: shader")) << "both passes build";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlDeviceTest, ::testing::Values(GlApi::Desktop, GlApi::Es), apiName);
