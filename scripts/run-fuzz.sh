@@ -25,18 +25,93 @@ seed() {  # seed TARGET DIR: the starting corpus of one target
   mkdir -p "$dir"
   case "$name" in
     tour_fuzz) copy_matching "$dir" -path "*/tours/*" -name '*.json' ;;
-    # The first byte picks the reader; the seeds go to the catalogue and clip readers.
+    scene_fuzz) copy_matching "$dir" -path "*/scenes/*" -name '*.json' ;;
+    build_list_fuzz) cp "$root/content/build.json" "$dir/" ;;
+    # The first byte picks the reader (the order of kLoaders in asset_json_fuzz.cpp); every
+    # shipped asset of a kind it reads is a seed.
     asset_json_fuzz)
-      for f in "$root"/content/addressables.json "$root"/content/animations/*/*.json; do
-        [ -f "$f" ] || continue
-        python3 - "$f" "$dir" <<'PY'
-import json, sys, os
-doc = json.load(open(sys.argv[1]))
-kind = {"AssetCatalogue": 1, "AnimationClip": 3}.get(doc.get("type"), 3)
-name = os.path.join(sys.argv[2], os.path.basename(sys.argv[1]))
-open(name, "wb").write(bytes([kind]) + json.dumps(doc.get("fields", {})).encode())
+      python3 - "$root/content" "$dir" <<'PY'
+import glob, json, os, sys
+kinds = {"Shader": 0, "AssetCatalogue": 1, "Prefab": 2, "AnimationClip": 3,
+         "AnimatorController": 4, "Mesh": 5, "Material": 6, "Sprite": 7, "Texture2D": 8,
+         "AudioClip": 9, "VideoClip": 10}
+for f in glob.glob(os.path.join(sys.argv[1], "**", "*.json"), recursive=True):
+    try:
+        doc = json.load(open(f))
+    except ValueError:
+        continue
+    if not isinstance(doc, dict) or doc.get("type") not in kinds:
+        continue
+    name = os.path.join(sys.argv[2], os.path.relpath(f, sys.argv[1]).replace("/", "_"))
+    open(name, "wb").write(bytes([kinds[doc["type"]]]) + json.dumps(doc.get("fields", {})).encode())
 PY
-      done ;;
+      ;;
+    # A few small settings files of every kind of value, and one with a bad entry.
+    settings_fuzz)
+      printf '%s' '{"version": 1, "values": {}}' >"$dir/empty.json"
+      printf '%s' '{"version": 1, "values": {"intro": {"type": "int", "value": 1}}}' >"$dir/int.json"
+      printf '%s' '{"version": 1, "values": {"volume": {"type": "float", "value": 0.25},
+        "nan": {"type": "float", "value": "nan"}, "name": {"type": "string", "value": "Layla"}}}' \
+        >"$dir/mixed.json"
+      printf '%s' '{"version": 1, "values": {"a": {"type": "int", "value": -7},
+        "b": {"type": "bool", "value": true}}}' >"$dir/bad-entry.json" ;;
+    # Tiny pictures of every kind, then any the content ships; the first byte (1: put the
+    # checksums right) is the harness's.
+    png_fuzz)
+      python3 - "$dir" "$root/content" <<'PY'
+import os, struct, sys, zlib
+out, content = sys.argv[1], sys.argv[2]
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+def png(w, h, depth, colour, rows, interlace=0, extra=b""):
+    head = struct.pack(">IIBBBBB", w, h, depth, colour, 0, 0, interlace)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", head) + extra +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+seeds = {
+    "grey1": png(3, 2, 1, 0, b"\0\xa0\0\x40"),
+    "grey16": png(2, 2, 16, 0, b"\0" + bytes(4) + b"\2" + bytes(range(4))),
+    "rgb": png(2, 2, 8, 2, b"\1" + bytes(range(6)) + b"\4" + bytes(range(6, 12))),
+    "rgba16": png(1, 2, 16, 6, b"\0" + bytes(8) + b"\3" + bytes(range(8))),
+    "greyalpha": png(2, 1, 8, 4, b"\0\1\2\3\4"),
+    "palette": png(3, 1, 2, 3, b"\0\x18", extra=chunk(b"PLTE", bytes(range(9))) +
+                   chunk(b"tRNS", b"\xff\0")),
+    "interlaced": png(3, 3, 8, 0, bytes(15), interlace=1),
+    "text": png(1, 1, 8, 0, b"\0\0", extra=chunk(b"tEXt", b"a\0b") +
+                chunk(b"zTXt", b"c\0\0" + zlib.compress(b"d" * 64))),
+}
+for name, data in seeds.items():
+    open(os.path.join(out, name), "wb").write(b"\1" + data)
+for base, _, files in os.walk(content):
+    for f in files:
+        if f.lower().endswith(".png"):
+            open(os.path.join(out, f), "wb").write(b"\1" + open(os.path.join(base, f), "rb").read())
+PY
+      ;;
+    # Tiny sounds of every kind the reader takes, then any the content ships.
+    wav_fuzz)
+      python3 - "$dir" <<'PY'
+import os, struct, sys
+out = sys.argv[1]
+def wav(code, channels, rate, bits, data, extra=b"", extensible=False):
+    align = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", 0xFFFE if extensible else code, channels, rate, rate * align,
+                      align, bits)
+    if extensible:
+        fmt += struct.pack("<HHI", 22, bits, 0) + struct.pack("<H", code) + bytes(14)
+    body = b"WAVE" + extra + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    body += b"data" + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+seeds = {
+    "mono16": wav(1, 1, 8000, 16, struct.pack("<4h", 0, 1000, -1000, 32767)),
+    "stereo16": wav(1, 2, 44100, 16, struct.pack("<4h", 1, -1, 2, -2)),
+    "float": wav(3, 1, 48000, 32, struct.pack("<3f", 0.5, -0.25, 1.0)),
+    "extensible": wav(3, 2, 22050, 32, struct.pack("<2f", 0.1, 0.2), extensible=True),
+    "list": wav(1, 1, 16000, 16, struct.pack("<2h", 5, 6), extra=b"LIST\3\0\0\0abc\0"),
+}
+for name, data in seeds.items():
+    open(os.path.join(out, name), "wb").write(data)
+PY
+      copy_matching "$dir" -iname '*.wav' ;;
   esac
   # Inputs that once failed are where a regression would show first.
   if [ -d "$root/tests/fuzz/regressions/$name" ]; then

@@ -10,8 +10,7 @@
 
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/Modules.h"
-#include "apps/kitab/TourActions.h"
-#include "apps/kitab/TourExpectations.h"
+#include "apps/kitab/TourSteps.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
@@ -173,12 +172,15 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
       return 1;
     }
     player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
+    addTourSteps(*player);
+    if (!player->validate(tourFaults)) {
+      printFaults(tourFaults);
+      return 1;
+    }
     if (platform::Status seeded = player->seedSettings(); !seeded) {
       std::cerr << seeded.error() << "\n";
       return 1;
     }
-    addTourActions(*player);
-    addTourExpectations(*player);
     player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });
     platform::TourPlayer& p = *player;
     hooks.beforeFrame = [&p] { return p.beforeFrame(); };
@@ -269,13 +271,12 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     const std::string relative = it->path().lexically_relative(folder).generic_string();
     if (relative == "build.json" || relative.rfind("scenes/", 0) == 0) continue;
     if (relative.rfind("tours/", 0) == 0) {
-      platform::Tour tour;
       platform::DataFaults tourFaults(relative);
       std::filesystem::path file;
       if (platform::Status s = root.resolve(relative, file); !s) {
         tourFaults.add("", s.error());
       } else {
-        platform::Tour::read(file.string(), tour, tourFaults);
+        checkTourFile(host.engine(), file.string(), tourFaults);
       }
       faults.append(tourFaults);
       continue;

@@ -1,5 +1,7 @@
 #include "apps/kitab/RenderExpectations.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -17,20 +19,12 @@
 
 namespace kitab {
 
-using nlohmann::json;
+using platform::MemberKind;
 using platform::Status;
+using platform::StepMembers;
+using platform::StepShape;
 
 namespace {
-
-bool numbers(const json& j, std::size_t n, std::vector<float>& out) {
-  if (!j.is_array() || j.size() != n) return false;
-  out.clear();
-  for (const json& v : j) {
-    if (!v.is_number()) return false;
-    out.push_back(v.get<float>());
-  }
-  return true;
-}
 
 std::string shown(const float* v, std::size_t n) {
   std::ostringstream out;
@@ -40,14 +34,11 @@ std::string shown(const float* v, std::size_t n) {
   return out.str();
 }
 
-Status compareVector(const json& e, const char* key, const float* actual, std::size_t n,
+Status compareVector(const StepMembers& e, const char* key, const float* actual, std::size_t n,
                      float tolerance, const std::string& what) {
-  if (!e.contains(key)) return Status::ok();
-  std::vector<float> wanted;
-  if (!numbers(e[key], n, wanted)) {
-    return Status::fail(std::string("\"") + key + "\" expects " + std::to_string(n) + " numbers");
-  }
-  for (std::size_t i = 0; i < n; ++i) {
+  if (!e.has(key)) return Status::ok();
+  const std::vector<float> wanted = e.numbers(key);
+  for (std::size_t i = 0; i < n && i < wanted.size(); ++i) {
     if (std::fabs(actual[i] - wanted[i]) > tolerance) {
       return Status::fail("expected the " + std::string(key) + " of " + what + " to be " +
                           shown(wanted.data(), n) + ", but it is " + shown(actual, n));
@@ -56,26 +47,19 @@ Status compareVector(const json& e, const char* key, const float* actual, std::s
   return Status::ok();
 }
 
-Status compareCount(const json& e, const char* key, long long actual, const std::string& what) {
-  if (!e.contains(key)) return Status::ok();
-  if (!e[key].is_number_integer())
-    return Status::fail(std::string("\"") + key + "\" expects a count");
-  const long long wanted = e[key].get<long long>();
+Status compareCount(const StepMembers& e, const char* key, long long actual,
+                    const std::string& what) {
+  if (!e.has(key)) return Status::ok();
+  const long long wanted = e.whole(key);
   if (wanted == actual) return Status::ok();
   return Status::fail("expected " + what + " to have " + std::to_string(wanted) + " " + key +
                       ", but it has " + std::to_string(actual));
 }
 
-Status names(const json& e, const char* key, std::vector<std::string>& out) {
-  out.clear();
-  if (!e.contains(key)) return Status::ok();
-  const Status wrong = Status::fail(std::string("\"") + key + "\" expects a list of strings");
-  if (!e[key].is_array()) return wrong;
-  for (const json& n : e[key]) {
-    if (!n.is_string()) return wrong;
-    out.push_back(n.get<std::string>());
-  }
-  return Status::ok();
+std::vector<std::string> names(const StepMembers& e, const char* key) {
+  std::vector<std::string> out;
+  for (const nlohmann::json& n : e.raw(key)) out.push_back(n.get<std::string>());
+  return out;
 }
 
 std::string textsOf(const platform::RecordedCameraFrame& frame) {
@@ -86,18 +70,15 @@ std::string textsOf(const platform::RecordedCameraFrame& frame) {
   return drawn.empty() ? "none" : drawn;
 }
 
-Status checkTexts(const json& e, const platform::RecordedCameraFrame& frame,
+Status checkTexts(const StepMembers& e, const platform::RecordedCameraFrame& frame,
                   const std::string& what) {
-  std::vector<std::string> wanted;
-  if (Status s = names(e, "texts", wanted); !s) return s;
-  for (const std::string& text : wanted) {
+  for (const std::string& text : names(e, "texts")) {
     if (frame.glyphRunOf(text) == nullptr) {
       return Status::fail("expected " + what + " to draw the text \"" + text +
                           "\"; it drew: " + textsOf(frame));
     }
   }
-  if (Status s = names(e, "notTexts", wanted); !s) return s;
-  for (const std::string& text : wanted) {
+  for (const std::string& text : names(e, "notTexts")) {
     if (frame.glyphRunOf(text) != nullptr) {
       return Status::fail("expected " + what + " not to draw the text \"" + text + "\"");
     }
@@ -118,7 +99,7 @@ bool covers(const platform::DrawQuadCommand& quad, const platform::RectTransform
   return true;
 }
 
-Status checkQuads(const json& e, platform::TourPlayer& player,
+Status checkQuads(const StepMembers& e, platform::TourPlayer& player,
                   const platform::RecordedCameraFrame& frame, const std::string& what) {
   if (Status s = compareCount(e, "quads", static_cast<long long>(frame.quads.size()), what); !s) {
     return s;
@@ -128,17 +109,14 @@ Status checkQuads(const json& e, platform::TourPlayer& player,
       !s) {
     return s;
   }
-  if (e.contains("minQuads")) {
-    if (!e["minQuads"].is_number_integer()) return Status::fail("\"minQuads\" expects a count");
-    const long long wanted = e["minQuads"].get<long long>();
+  if (e.has("minQuads")) {
+    const long long wanted = e.whole("minQuads");
     if (static_cast<long long>(frame.quads.size()) < wanted) {
       return Status::fail("expected " + what + " to have at least " + std::to_string(wanted) +
                           " quads, but it has " + std::to_string(frame.quads.size()));
     }
   }
-  std::vector<std::string> paths;
-  if (Status s = names(e, "quadsOn", paths); !s) return s;
-  for (const std::string& path : paths) {
+  for (const std::string& path : names(e, "quadsOn")) {
     platform::SceneObject* o = player.findObject(path);
     if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
     const auto* rect = o->getComponent<platform::RectTransform>();
@@ -153,11 +131,36 @@ Status checkQuads(const json& e, platform::TourPlayer& player,
 
 }  // namespace
 
-Status expectDrawn(const json& e, platform::TourPlayer& player) {
-  if (!e["drawn"].is_string()) {
-    return Status::fail("\"drawn\" expects a camera's object path or \"overlay\"");
-  }
-  const std::string path = e["drawn"].get<std::string>();
+StepShape drawnShape() {
+  const MemberKind strings =
+      MemberKind::listOf(MemberKind::text()).describedAs("a list of strings");
+  return StepShape()
+      .required("drawn", MemberKind::path().describedAs("a camera's object path or \"overlay\""))
+      .optional("lists", strings)
+      .optional("instances", MemberKind::count())
+      .optional("instancedDraws", MemberKind::count())
+      .optional("lines", MemberKind::count())
+      .optional("list", MemberKind::text().describedAs("the name of a command list"))
+      .optional("draws", MemberKind::count())
+      .optional("line", MemberKind::count().describedAs("the index of a line"))
+      .optional("color", MemberKind::numbers(4).describedAs("[r, g, b, a]"))
+      .optional("tolerance", MemberKind::number())
+      .optional("texts", strings)
+      .optional("notTexts", strings)
+      .optional("quads", MemberKind::count())
+      .optional("minQuads", MemberKind::count())
+      .optional("glyphRuns", MemberKind::count())
+      .optional("quadsOn",
+                MemberKind::listOf(MemberKind::path()).describedAs("a list of object paths"))
+      .together("list", "draws")
+      .together("draws", "list")
+      .together("line", "color")
+      .together("color", "line")
+      .together("tolerance", "line");
+}
+
+Status expectDrawn(const StepMembers& e, platform::TourPlayer& player) {
+  const std::string path = e.text("drawn");
   auto* render = player.engine().service<platform::RenderSystem>();
   if (render == nullptr) return Status::fail("the run does not draw");
   const platform::RecordedCameraFrame* frame = nullptr;
@@ -178,14 +181,8 @@ Status expectDrawn(const json& e, platform::TourPlayer& player) {
   if (Status s = checkTexts(e, *frame, what); !s) return s;
   if (Status s = checkQuads(e, player, *frame, what); !s) return s;
 
-  if (e.contains("lists")) {
-    if (!e["lists"].is_array()) return Status::fail("\"lists\" expects a list of names");
-    std::vector<std::string> wanted;
-    for (const json& n : e["lists"]) {
-      if (!n.is_string()) return Status::fail("\"lists\" expects a list of names");
-      wanted.push_back(n.get<std::string>());
-    }
-    if (wanted != frame->commandLists) {
+  if (e.has("lists")) {
+    if (names(e, "lists") != frame->commandLists) {
       std::string ran;
       for (const std::string& n : frame->commandLists) ran += " [" + n + "]";
       return Status::fail("expected " + what +
@@ -197,11 +194,8 @@ Status expectDrawn(const json& e, platform::TourPlayer& player) {
   if (Status s = compareCount(e, "lines", static_cast<long long>(frame->lineCount()), what); !s) {
     return s;
   }
-  if (e.contains("list")) {
-    if (!e["list"].is_string() || !e.contains("draws")) {
-      return Status::fail("\"list\" names a command list and comes with \"draws\"");
-    }
-    const std::string list = e["list"].get<std::string>();
+  if (e.has("list")) {
+    const std::string list = e.text("list");
     const auto draws = frame->drawsFrom(list);
     if (Status s = compareCount(e, "draws", static_cast<long long>(draws.size()),
                                 what + " from [" + list + "]");
@@ -209,17 +203,14 @@ Status expectDrawn(const json& e, platform::TourPlayer& player) {
       return s;
     }
   }
-  if (e.contains("line")) {
-    if (!e["line"].is_number_unsigned() || !e.contains("color")) {
-      return Status::fail("\"line\" is an index and comes with \"color\"");
-    }
-    const std::size_t index = e["line"].get<std::size_t>();
+  if (e.has("line")) {
+    const std::size_t index = static_cast<std::size_t>(e.whole("line"));
     if (index >= frame->lines.size()) {
       return Status::fail(what + " has " + std::to_string(frame->lines.size()) + " lines");
     }
     const platform::Color c = frame->lines[index].to.color;
     const float actual[4] = {c.r, c.g, c.b, c.a};
-    return compareVector(e, "color", actual, 4, e.value("tolerance", 1e-3f),
+    return compareVector(e, "color", actual, 4, e.number("tolerance", 1e-3f),
                          "line " + std::to_string(index) + " of " + what);
   }
   return Status::ok();

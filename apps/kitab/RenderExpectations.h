@@ -11,9 +11,8 @@
 //       "quadsOn": ["hub:Menu/Quitter", ...]       a quad drawn on each element's rectangle.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Status.h"
+#include "platform/tour/StepShape.h"
 
 namespace platform {
 class TourPlayer;
@@ -21,6 +20,8 @@ class TourPlayer;
 
 namespace kitab {
 
-platform::Status expectDrawn(const nlohmann::json& e, platform::TourPlayer& player);
+// The members the expectation takes, and the check itself.
+platform::StepShape drawnShape();
+platform::Status expectDrawn(const platform::StepMembers& e, platform::TourPlayer& player);
 
 }  // namespace kitab

@@ -24,25 +24,32 @@
 namespace kitab {
 
 using nlohmann::json;
+using platform::MemberKind;
 using platform::Status;
+using platform::StepMembers;
+using platform::StepShape;
 
 namespace {
 
-// The component of type T on the object at e[key], the `index`-th one when there are several.
+// The component of type T on the object at `key`, the `index`-th one when there are several.
 template <class T>
-Status componentAt(const json& e, const char* key, platform::TourPlayer& p, T*& out) {
-  if (!e[key].is_string())
-    return Status::fail(std::string("\"") + key + "\" expects an object path");
-  const std::string path = e[key].get<std::string>();
+Status componentAt(const StepMembers& e, const char* key, platform::TourPlayer& p, T*& out) {
+  const std::string path = e.text(key);
   platform::SceneObject* o = p.findObject(path);
   if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
   const auto all = o->getComponents<T>();
-  const std::size_t index = e.value("index", 0u);
+  const std::size_t index = static_cast<std::size_t>(e.whole("index", 0));
   if (index >= all.size()) {
     return Status::fail("'" + path + "' has " + std::to_string(all.size()) + " such component(s)");
   }
   out = all[index];
   return Status::ok();
+}
+
+// An expectation about a component of the object at `key`: the path, and "index" to pick one
+// of several.
+StepShape onComponent(const char* key) {
+  return StepShape().required(key, MemberKind::path()).optional("index", MemberKind::count());
 }
 
 bool near(float a, float b) {
@@ -53,13 +60,13 @@ std::string shown(float v) {
   return std::to_string(v);
 }
 
-bool readVec3(const json& v, platform::Vec3& out) {
-  if (!v.is_array() || v.size() != 3) return false;
-  for (const auto& c : v) {
-    if (!c.is_number()) return false;
-  }
-  out = platform::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-  return true;
+MemberKind vec3Kind() {
+  return MemberKind::numbers(3).describedAs("[x, y, z]");
+}
+
+platform::Vec3 vec3Of(const StepMembers& e, std::string_view name) {
+  const std::vector<float> v = e.numbers(name);
+  return v.size() == 3 ? platform::Vec3(v[0], v[1], v[2]) : platform::Vec3(0.0f);
 }
 
 std::string shown(platform::Vec3 v) {
@@ -71,439 +78,433 @@ std::string shown(platform::Vec3 v) {
 void addTourExpectations(platform::TourPlayer& player) {
   // {"animator": path, "parameter": "Reverse", "equals": true | 0.5}; {"animator": path, "speed":
   // 0}
-  player.addExpectation("animator", [](const json& e, platform::TourPlayer& p) {
-    platform::Animator* animator = nullptr;
-    if (Status s = componentAt(e, "animator", p, animator); !s) return s;
-    const std::string path = e["animator"].get<std::string>();
-    if (e.contains("speed")) {
-      if (!e["speed"].is_number()) return Status::fail("\"speed\" expects a number");
-      const float wanted = e["speed"].get<float>();
-      if (near(animator->speed(), wanted)) return Status::ok();
-      return Status::fail("expected the animator of '" + path + "' to run at speed " +
-                          shown(wanted) + ", but its speed is " + shown(animator->speed()));
-    }
-    if (!e.contains("parameter") || !e["parameter"].is_string() || !e.contains("equals")) {
-      return Status::fail(
-          "an \"animator\" expectation names a \"parameter\" and what it \"equals\", or a "
-          "\"speed\"");
-    }
-    const std::string name = e["parameter"].get<std::string>();
-    const json& wanted = e["equals"];
-    if (wanted.is_boolean()) {
-      const bool actual = animator->getBool(name) || animator->getTrigger(name);
-      if (actual == wanted.get<bool>()) return Status::ok();
-      return Status::fail("expected \"" + name + "\" of the animator of '" + path + "' to be " +
-                          (wanted.get<bool>() ? "true" : "false") + ", but it is " +
-                          (actual ? "true" : "false"));
-    }
-    if (wanted.is_number()) {
-      const float actual = animator->getFloat(name);
-      if (near(actual, wanted.get<float>())) return Status::ok();
-      return Status::fail("expected \"" + name + "\" of the animator of '" + path + "' to be " +
-                          shown(wanted.get<float>()) + ", but it is " + shown(actual));
-    }
-    return Status::fail("\"equals\" expects a bool or a number");
-  });
+  player.addExpectation(
+      "animator",
+      onComponent("animator")
+          .optional("speed", MemberKind::number())
+          .optional("parameter", MemberKind::text())
+          .optional("equals", MemberKind::anyOf({MemberKind::flag(), MemberKind::number()}))
+          .exactlyOneOf({"speed", "parameter"})
+          .together("parameter", "equals")
+          .together("equals", "parameter"),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        platform::Animator* animator = nullptr;
+        if (Status s = componentAt(e, "animator", p, animator); !s) return s;
+        const std::string path = e.text("animator");
+        if (e.has("speed")) {
+          const float wanted = e.number("speed");
+          if (near(animator->speed(), wanted)) return Status::ok();
+          return Status::fail("expected the animator of '" + path + "' to run at speed " +
+                              shown(wanted) + ", but its speed is " + shown(animator->speed()));
+        }
+        const std::string name = e.text("parameter");
+        const json& wanted = e.raw("equals");
+        if (wanted.is_boolean()) {
+          const bool actual = animator->getBool(name) || animator->getTrigger(name);
+          if (actual == wanted.get<bool>()) return Status::ok();
+          return Status::fail("expected \"" + name + "\" of the animator of '" + path + "' to be " +
+                              (wanted.get<bool>() ? "true" : "false") + ", but it is " +
+                              (actual ? "true" : "false"));
+        }
+        const float actual = animator->getFloat(name);
+        if (near(actual, wanted.get<float>())) return Status::ok();
+        return Status::fail("expected \"" + name + "\" of the animator of '" + path + "' to be " +
+                            shown(wanted.get<float>()) + ", but it is " + shown(actual));
+      });
 
   // {"audio": path, "playing": true}, {"audio": path, "muted": false}, {"audio": path, "time":
   // 1.25, "within": 0.02} (seconds into the clip; "within" defaults to 1e-4 of it); "index"
   // picks a source.
-  player.addExpectation("audio", [](const json& e, platform::TourPlayer& p) {
-    platform::AudioSource* source = nullptr;
-    if (Status s = componentAt(e, "audio", p, source); !s) return s;
-    const std::string path = e["audio"].get<std::string>();
-    if (e.contains("playing")) {
-      const bool wanted = e["playing"].get<bool>();
-      if (source->isPlaying() == wanted) return Status::ok();
-      return Status::fail("expected the audio source of '" + path + "' to be " +
-                          (wanted ? "playing" : "silent") + ", but it is " +
-                          (source->isPlaying() ? "playing" : "not playing"));
-    }
-    if (e.contains("muted")) {
-      const bool wanted = e["muted"].get<bool>();
-      if (source->mute() == wanted) return Status::ok();
-      return Status::fail("expected the audio source of '" + path + "' to be " +
-                          (wanted ? "muted" : "audible") + ", but it is " +
-                          (source->mute() ? "muted" : "not muted"));
-    }
-    if (e.contains("time")) {
-      if (!e["time"].is_number()) return Status::fail("\"time\" expects seconds");
-      if (e.contains("within") && !e["within"].is_number())
-        return Status::fail("\"within\" expects seconds");
-      const float wanted = e["time"].get<float>();
-      const float actual = source->time();
-      const bool close = e.contains("within")
-                             ? std::fabs(actual - wanted) <= e["within"].get<float>()
-                             : near(actual, wanted);
-      if (close) return Status::ok();
-      return Status::fail("expected the audio source of '" + path + "' at " + shown(wanted) +
-                          " s, but it is at " + shown(actual) + " s");
-    }
-    return Status::fail("an \"audio\" expectation states \"playing\", \"muted\" or \"time\"");
-  });
+  player.addExpectation(
+      "audio",
+      onComponent("audio")
+          .optional("playing", MemberKind::flag())
+          .optional("muted", MemberKind::flag())
+          .optional("time", MemberKind::number().describedAs("seconds"))
+          .optional("within", MemberKind::number().describedAs("seconds"))
+          .exactlyOneOf({"playing", "muted", "time"})
+          .together("within", "time"),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        platform::AudioSource* source = nullptr;
+        if (Status s = componentAt(e, "audio", p, source); !s) return s;
+        const std::string path = e.text("audio");
+        if (e.has("playing")) {
+          const bool wanted = e.flag("playing");
+          if (source->isPlaying() == wanted) return Status::ok();
+          return Status::fail("expected the audio source of '" + path + "' to be " +
+                              (wanted ? "playing" : "silent") + ", but it is " +
+                              (source->isPlaying() ? "playing" : "not playing"));
+        }
+        if (e.has("muted")) {
+          const bool wanted = e.flag("muted");
+          if (source->mute() == wanted) return Status::ok();
+          return Status::fail("expected the audio source of '" + path + "' to be " +
+                              (wanted ? "muted" : "audible") + ", but it is " +
+                              (source->mute() ? "muted" : "not muted"));
+        }
+        const float wanted = e.number("time");
+        const float actual = source->time();
+        const bool close = e.has("within") ? std::fabs(actual - wanted) <= e.number("within")
+                                           : near(actual, wanted);
+        if (close) return Status::ok();
+        return Status::fail("expected the audio source of '" + path + "' at " + shown(wanted) +
+                            " s, but it is at " + shown(actual) + " s");
+      });
 
   // {"pose": path, "position": [x, y, z], "rotation": [x, y, z] (Euler degrees), "scale": [x, y,
   //  z] (local), "local": false, "tolerance": 0.001 (world units), "degrees": 0.01}: where an
   // object stands and how it is turned, in the world unless "local", its own scale, and with
   // "forward" and "up" its world axes; each may be left out.
-  player.addExpectation("pose", [](const json& e, platform::TourPlayer& p) {
-    if (!e["pose"].is_string()) return Status::fail("\"pose\" expects an object path");
-    const std::string path = e["pose"].get<std::string>();
-    platform::SceneObject* o = p.findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    if (!e.contains("position") && !e.contains("rotation") && !e.contains("scale") &&
-        !e.contains("forward") && !e.contains("up")) {
-      return Status::fail(
-          "a \"pose\" expectation states a \"position\", a \"rotation\", a \"scale\", a "
-          "\"forward\" or an \"up\"");
-    }
-    const bool local = e.value("local", false);
-    const float tolerance = e.value("tolerance", 1e-3f);
-    const float degrees = e.value("degrees", 1e-2f);
-    const platform::Transform& t = o->transform();
-    const std::string where = local ? " locally" : "";
-    if (e.contains("position")) {
-      platform::Vec3 wanted;
-      if (!readVec3(e["position"], wanted)) return Status::fail("\"position\" expects [x, y, z]");
-      const platform::Vec3 actual = local ? t.localPosition() : t.position();
-      if (glm::length(actual - wanted) > tolerance) {
-        return Status::fail("expected '" + path + "' to stand" + where + " at " + shown(wanted) +
-                            ", but it stands at " + shown(actual));
-      }
-    }
-    if (e.contains("rotation")) {
-      platform::Vec3 wanted;
-      if (!readVec3(e["rotation"], wanted))
-        return Status::fail("\"rotation\" expects Euler angles [x, y, z] in degrees");
-      const platform::Quat actual = local ? t.localRotation() : t.rotation();
-      const float off = platform::angleBetween(actual, platform::fromEuler(wanted));
-      if (off > degrees) {
-        return Status::fail("expected '" + path + "' to be turned" + where + " by " +
-                            shown(wanted) + ", but it is turned by " +
-                            shown(platform::toEuler(actual)) + " (" + shown(off) + " degrees off)");
-      }
-    }
-    if (e.contains("scale")) {
-      platform::Vec3 wanted;
-      if (!readVec3(e["scale"], wanted)) return Status::fail("\"scale\" expects [x, y, z]");
-      const platform::Vec3 actual = t.localScale();
-      if (glm::length(actual - wanted) > tolerance) {
-        return Status::fail("expected '" + path + "' to be scaled by " + shown(wanted) +
-                            ", but it is scaled by " + shown(actual));
-      }
-    }
-    // Its world axes.
-    for (const char* axis : {"forward", "up"}) {
-      if (!e.contains(axis)) continue;
-      platform::Vec3 wanted;
-      if (!readVec3(e[axis], wanted))
-        return Status::fail(std::string("\"") + axis + "\" expects [x, y, z]");
-      const platform::Vec3 actual = std::string_view(axis) == "forward" ? t.forward() : t.up();
-      if (glm::length(actual - wanted) > tolerance) {
-        return Status::fail("expected '" + path + "' to have its " + axis + " axis along " +
-                            shown(wanted) + ", but it is along " + shown(actual));
-      }
-    }
-    return Status::ok();
-  });
+  player.addExpectation(
+      "pose",
+      StepShape()
+          .required("pose", MemberKind::path())
+          .optional("position", vec3Kind())
+          .optional("rotation",
+                    MemberKind::numbers(3).describedAs("Euler angles [x, y, z] in degrees"))
+          .optional("scale", vec3Kind())
+          .optional("forward", vec3Kind())
+          .optional("up", vec3Kind())
+          .optional("local", MemberKind::flag())
+          .optional("tolerance", MemberKind::number())
+          .optional("degrees", MemberKind::number())
+          .atLeastOneOf({"position", "rotation", "scale", "forward", "up"}),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const std::string path = e.text("pose");
+        platform::SceneObject* o = p.findObject(path);
+        if (o == nullptr)
+          return Status::fail("expected an object '" + path + "', but there is none");
+        const bool local = e.flag("local", false);
+        const float tolerance = e.number("tolerance", 1e-3f);
+        const float degrees = e.number("degrees", 1e-2f);
+        const platform::Transform& t = o->transform();
+        const std::string where = local ? " locally" : "";
+        if (e.has("position")) {
+          const platform::Vec3 wanted = vec3Of(e, "position");
+          const platform::Vec3 actual = local ? t.localPosition() : t.position();
+          if (glm::length(actual - wanted) > tolerance) {
+            return Status::fail("expected '" + path + "' to stand" + where + " at " +
+                                shown(wanted) + ", but it stands at " + shown(actual));
+          }
+        }
+        if (e.has("rotation")) {
+          const platform::Vec3 wanted = vec3Of(e, "rotation");
+          const platform::Quat actual = local ? t.localRotation() : t.rotation();
+          const float off = platform::angleBetween(actual, platform::fromEuler(wanted));
+          if (off > degrees) {
+            return Status::fail("expected '" + path + "' to be turned" + where + " by " +
+                                shown(wanted) + ", but it is turned by " +
+                                shown(platform::toEuler(actual)) + " (" + shown(off) +
+                                " degrees off)");
+          }
+        }
+        if (e.has("scale")) {
+          const platform::Vec3 wanted = vec3Of(e, "scale");
+          const platform::Vec3 actual = t.localScale();
+          if (glm::length(actual - wanted) > tolerance) {
+            return Status::fail("expected '" + path + "' to be scaled by " + shown(wanted) +
+                                ", but it is scaled by " + shown(actual));
+          }
+        }
+        // Its world axes.
+        for (const char* axis : {"forward", "up"}) {
+          if (!e.has(axis)) continue;
+          const platform::Vec3 wanted = vec3Of(e, axis);
+          const platform::Vec3 actual = std::string_view(axis) == "forward" ? t.forward() : t.up();
+          if (glm::length(actual - wanted) > tolerance) {
+            return Status::fail("expected '" + path + "' to have its " + axis + " axis along " +
+                                shown(wanted) + ", but it is along " + shown(actual));
+          }
+        }
+        return Status::ok();
+      });
 
   // {"animatorState": path, "equals": "Rating3_f1"}: the state the animator is playing.
-  player.addExpectation("animatorState", [](const json& e, platform::TourPlayer& p) {
-    platform::Animator* animator = nullptr;
-    if (Status s = componentAt(e, "animatorState", p, animator); !s) return s;
-    if (!e.contains("equals") || !e["equals"].is_string())
-      return Status::fail("\"equals\" expects the name of a state");
-    const std::string wanted = e["equals"].get<std::string>();
-    const std::string actual(animator->currentStateName());
-    if (actual == wanted) return Status::ok();
-    return Status::fail("expected the animator of '" + e["animatorState"].get<std::string>() +
-                        "' to play \"" + wanted + "\", but it plays \"" + actual + "\"");
-  });
+  player.addExpectation(
+      "animatorState",
+      onComponent("animatorState")
+          .required("equals", MemberKind::text().describedAs("the name of a state")),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        platform::Animator* animator = nullptr;
+        if (Status s = componentAt(e, "animatorState", p, animator); !s) return s;
+        const std::string wanted = e.text("equals");
+        const std::string actual(animator->currentStateName());
+        if (actual == wanted) return Status::ok();
+        return Status::fail("expected the animator of '" + e.text("animatorState") +
+                            "' to play \"" + wanted + "\", but it plays \"" + actual + "\"");
+      });
 
   // {"referenced": path, "component": "CamController", "via": "MobileCamera", "name": "Moving",
   //  "equals": true}: a field of the object (often a settings asset) that a component's
   // reference field points to; "equals" is a bool, a number or a string.
-  player.addExpectation("referenced", [](const json& e, platform::TourPlayer& p) {
-    if (!e["referenced"].is_string() || !e.contains("component") || !e["component"].is_string() ||
-        !e.contains("via") || !e["via"].is_string() || !e.contains("name") ||
-        !e["name"].is_string() || !e.contains("equals")) {
-      return Status::fail(
-          "a \"referenced\" expectation names the object path, its \"component\", the reference "
-          "field it goes \"via\", the \"name\" of the field there and what it \"equals\"");
-    }
-    const std::string path = e["referenced"].get<std::string>();
-    const std::string typeName = e["component"].get<std::string>();
-    const std::string via = e["via"].get<std::string>();
-    const std::string name = e["name"].get<std::string>();
-    platform::SceneObject* o = p.findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    const platform::Registry& registry = p.engine().registry();
-    const platform::Component* component = nullptr;
-    for (const auto& c : o->components()) {
-      const platform::TypeInfo* t = registry.typeOf(*c);
-      if (t != nullptr && t->name == typeName) {
-        component = c.get();
-        break;
-      }
-    }
-    if (component == nullptr)
-      return Status::fail("'" + path + "' has no component '" + typeName + "'");
-    const platform::FieldInfo* reference = registry.typeOf(*component)->field(via);
-    if (reference == nullptr) return Status::fail("'" + typeName + "' has no field '" + via + "'");
-    const platform::Value held = reference->get(*component);
-    const auto* target = held.get<platform::Ref<platform::Object>>();
-    if (target == nullptr || !*target)
-      return Status::fail(typeName + "." + via + " of '" + path + "' refers to nothing");
-    const platform::TypeInfo* targetType = registry.typeOf(**target);
-    const platform::FieldInfo* field = targetType != nullptr ? targetType->field(name) : nullptr;
-    if (field == nullptr)
-      return Status::fail("what " + typeName + "." + via + " refers to has no field '" + name +
-                          "'");
-    const platform::Value actual = field->get(**target);
-    const json& wanted = e["equals"];
-    const std::string what = typeName + "." + via + "." + name + " of '" + path + "'";
-    if (wanted.is_boolean()) {
-      const bool* b = actual.get<bool>();
-      if (b != nullptr && *b == wanted.get<bool>()) return Status::ok();
-      return Status::fail("expected " + what + " to be " + (wanted.get<bool>() ? "true" : "false") +
-                          ", but it is " +
-                          (b == nullptr ? "not a bool"
-                           : *b         ? "true"
-                                        : "false"));
-    }
-    if (wanted.is_number()) {
-      const float* f = actual.get<float>();
-      const int* i = actual.get<int>();
-      const float value = f != nullptr ? *f : i != nullptr ? static_cast<float>(*i) : NAN;
-      if (near(value, wanted.get<float>())) return Status::ok();
-      return Status::fail("expected " + what + " to be " + shown(wanted.get<float>()) +
-                          ", but it is " + shown(value));
-    }
-    if (wanted.is_string()) {
-      const std::string* text = actual.get<std::string>();
-      if (text != nullptr && *text == wanted.get<std::string>()) return Status::ok();
-      return Status::fail("expected " + what + " to be \"" + wanted.get<std::string>() +
-                          "\", but it is " +
-                          (text == nullptr ? "not a text" : "\"" + *text + "\""));
-    }
-    return Status::fail("\"equals\" expects a bool, a number or a string");
-  });
+  player.addExpectation(
+      "referenced",
+      StepShape()
+          .required("referenced", MemberKind::path())
+          .required("component", MemberKind::text())
+          .required("via", MemberKind::text())
+          .required("name", MemberKind::text())
+          .required("equals", MemberKind::anyOf(
+                                  {MemberKind::flag(), MemberKind::number(), MemberKind::text()})),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const std::string path = e.text("referenced");
+        const std::string typeName = e.text("component");
+        const std::string via = e.text("via");
+        const std::string name = e.text("name");
+        platform::SceneObject* o = p.findObject(path);
+        if (o == nullptr)
+          return Status::fail("expected an object '" + path + "', but there is none");
+        const platform::Registry& registry = p.engine().registry();
+        const platform::Component* component = nullptr;
+        for (const auto& c : o->components()) {
+          const platform::TypeInfo* t = registry.typeOf(*c);
+          if (t != nullptr && t->name == typeName) {
+            component = c.get();
+            break;
+          }
+        }
+        if (component == nullptr)
+          return Status::fail("'" + path + "' has no component '" + typeName + "'");
+        const platform::FieldInfo* reference = registry.typeOf(*component)->field(via);
+        if (reference == nullptr)
+          return Status::fail("'" + typeName + "' has no field '" + via + "'");
+        const platform::Value held = reference->get(*component);
+        const auto* target = held.get<platform::Ref<platform::Object>>();
+        if (target == nullptr || !*target)
+          return Status::fail(typeName + "." + via + " of '" + path + "' refers to nothing");
+        const platform::TypeInfo* targetType = registry.typeOf(**target);
+        const platform::FieldInfo* field =
+            targetType != nullptr ? targetType->field(name) : nullptr;
+        if (field == nullptr)
+          return Status::fail("what " + typeName + "." + via + " refers to has no field '" + name +
+                              "'");
+        const platform::Value actual = field->get(**target);
+        const json& wanted = e.raw("equals");
+        const std::string what = typeName + "." + via + "." + name + " of '" + path + "'";
+        if (wanted.is_boolean()) {
+          const bool* b = actual.get<bool>();
+          if (b != nullptr && *b == wanted.get<bool>()) return Status::ok();
+          return Status::fail("expected " + what + " to be " +
+                              (wanted.get<bool>() ? "true" : "false") + ", but it is " +
+                              (b == nullptr ? "not a bool"
+                               : *b         ? "true"
+                                            : "false"));
+        }
+        if (wanted.is_number()) {
+          const float* f = actual.get<float>();
+          const int* i = actual.get<int>();
+          const float value = f != nullptr ? *f : i != nullptr ? static_cast<float>(*i) : NAN;
+          if (near(value, wanted.get<float>())) return Status::ok();
+          return Status::fail("expected " + what + " to be " + shown(wanted.get<float>()) +
+                              ", but it is " + shown(value));
+        }
+        const std::string* text = actual.get<std::string>();
+        if (text != nullptr && *text == wanted.get<std::string>()) return Status::ok();
+        return Status::fail("expected " + what + " to be \"" + wanted.get<std::string>() +
+                            "\", but it is " +
+                            (text == nullptr ? "not a text" : "\"" + *text + "\""));
+      });
 
   // {"exists": path, "is": false}: whether an object of that path is in an open scene, active
   // or not; "active" cannot tell a destroyed object from a hidden one.
-  player.addExpectation("exists", [](const json& e, platform::TourPlayer& p) {
-    if (!e["exists"].is_string()) return Status::fail("\"exists\" expects an object path");
-    if (e.contains("is") && !e["is"].is_boolean()) return Status::fail("\"is\" expects a bool");
-    const std::string path = e["exists"].get<std::string>();
-    const bool wanted = !e.contains("is") || e["is"].get<bool>();
-    const platform::SceneObject* o = p.findObject(path);
-    if ((o != nullptr) == wanted) return Status::ok();
-    if (wanted) return Status::fail("expected an object '" + path + "', but there is none");
-    return Status::fail("expected no object '" + path + "', but there is one (" +
-                        (o->activeInHierarchy() ? "active" : "inactive") + ")");
-  });
+  player.addExpectation(
+      "exists",
+      StepShape().required("exists", MemberKind::path()).optional("is", MemberKind::flag()),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const std::string path = e.text("exists");
+        const bool wanted = e.flag("is", true);
+        const platform::SceneObject* o = p.findObject(path);
+        if ((o != nullptr) == wanted) return Status::ok();
+        if (wanted) return Status::fail("expected an object '" + path + "', but there is none");
+        return Status::fail("expected no object '" + path + "', but there is one (" +
+                            (o->activeInHierarchy() ? "active" : "inactive") + ")");
+      });
 
   // {"frameRate": 60}: the application's target frame rate (-1, the platform's default).
-  player.addExpectation("frameRate", [](const json& e, platform::TourPlayer& p) {
-    if (!e["frameRate"].is_number_integer()) {
-      return Status::fail("\"frameRate\" expects a whole number of frames per second");
-    }
-    const int wanted = e["frameRate"].get<int>();
-    const int actual = p.engine().clock().targetFrameRate();
-    if (actual == wanted) return Status::ok();
-    return Status::fail("expected a target frame rate of " + std::to_string(wanted) +
-                        ", but it is " + std::to_string(actual));
-  });
+  player.addExpectation(
+      "frameRate",
+      StepShape().required("frameRate",
+                           MemberKind::whole().describedAs("a whole number of frames per second")),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const int wanted = e.whole("frameRate");
+        const int actual = p.engine().clock().targetFrameRate();
+        if (actual == wanted) return Status::ok();
+        return Status::fail("expected a target frame rate of " + std::to_string(wanted) +
+                            ", but it is " + std::to_string(actual));
+      });
 
   // {"logCount": "text of a line", "equals": 2}: how many times that exact line was logged.
-  player.addExpectation("logCount", [](const json& e, platform::TourPlayer& p) {
-    if (!e["logCount"].is_string()) return Status::fail("\"logCount\" expects the text of a line");
-    if (!e.contains("equals") || !e["equals"].is_number_unsigned())
-      return Status::fail("\"equals\" expects a count");
-    const std::string text = e["logCount"].get<std::string>();
-    const std::size_t wanted = e["equals"].get<std::size_t>();
-    const std::size_t actual = p.log().count(text);
-    if (actual == wanted) return Status::ok();
-    return Status::fail("expected the log line '" + text + "' " + std::to_string(wanted) +
-                        " time(s), but it appeared " + std::to_string(actual) + " time(s)");
-  });
+  player.addExpectation(
+      "logCount",
+      StepShape()
+          .required("logCount", MemberKind::text().describedAs("the text of a line"))
+          .required("equals", MemberKind::count()),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const std::string text = e.text("logCount");
+        const std::size_t wanted = static_cast<std::size_t>(e.whole("equals"));
+        const std::size_t actual = p.log().count(text);
+        if (actual == wanted) return Status::ok();
+        return Status::fail("expected the log line '" + text + "' " + std::to_string(wanted) +
+                            " time(s), but it appeared " + std::to_string(actual) + " time(s)");
+      });
 
   // {"arFlags": {"loaded": true, "working": false, "lostQueued": false, "appIsPaused": false}}:
   // the AR level loader's process-wide flags; only the flags named are checked.
-  player.addExpectation("arFlags", [](const json& e, platform::TourPlayer& p) {
-    const json& wanted = e["arFlags"];
-    if (!wanted.is_object() || wanted.empty()) {
-      return Status::fail("\"arFlags\" expects an object of flags and their values");
-    }
-    const app::ArLevelFlags& f = p.engine().state<app::ArLevelFlags>();
-    const std::pair<const char*, bool> flags[] = {{"appIsPaused", f.appIsPaused},
-                                                  {"loaded", f.loaded},
-                                                  {"working", f.working},
-                                                  {"lostQueued", f.lostQueued}};
-    for (const auto& [name, value] : wanted.items()) {
-      if (!value.is_boolean()) return Status::fail("\"" + name + "\" expects true or false");
-      bool known = false;
-      for (const auto& [flag, actual] : flags) {
-        if (name != flag) continue;
-        known = true;
-        if (actual != value.get<bool>()) {
-          return Status::fail("expected the AR flag \"" + name + "\" to be " +
-                              (value.get<bool>() ? "true" : "false") + ", but it is " +
-                              (actual ? "true" : "false"));
+  constexpr const char* kArFlags[] = {"appIsPaused", "loaded", "lostQueued", "working"};
+  StepShape flags;
+  for (const char* flag : kArFlags) flags.optional(flag, MemberKind::flag());
+  flags.atLeastOneOf(std::vector<std::string>(std::begin(kArFlags), std::end(kArFlags)));
+  player.addExpectation(
+      "arFlags", StepShape().required("arFlags", MemberKind::object(std::move(flags))),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const app::ArLevelFlags& f = p.engine().state<app::ArLevelFlags>();
+        // In the order of the names, as they are checked.
+        const std::pair<const char*, bool> actual[] = {{"appIsPaused", f.appIsPaused},
+                                                       {"loaded", f.loaded},
+                                                       {"lostQueued", f.lostQueued},
+                                                       {"working", f.working}};
+        const json& wanted = e.raw("arFlags");
+        for (const auto& [flag, value] : actual) {
+          if (!wanted.contains(flag) || wanted[flag].get<bool>() == value) continue;
+          return Status::fail(std::string("expected the AR flag \"") + flag + "\" to be " +
+                              (value ? "false" : "true") + ", but it is " +
+                              (value ? "true" : "false"));
         }
-      }
-      if (!known) {
-        return Status::fail("there is no AR flag \"" + name +
-                            "\" (appIsPaused, loaded, working, lostQueued)");
-      }
-    }
-    return Status::ok();
-  });
+        return Status::ok();
+      });
 
   // {"memory": {"collections": 1, "assetUnloads": 1}}: how many full collections and unloads
   // of unreferenced assets were asked of the memory service since the run began; only the
   // counts named are checked.
-  player.addExpectation("memory", [](const json& e, platform::TourPlayer& p) {
-    const json& wanted = e["memory"];
-    if (!wanted.is_object() || wanted.empty()) {
-      return Status::fail("\"memory\" expects an object of counts (collections, assetUnloads)");
-    }
-    const platform::MemoryService& memory = p.engine().memory();
-    for (const auto& [name, value] : wanted.items()) {
-      if (!value.is_number_unsigned()) return Status::fail("\"" + name + "\" expects a count");
-      int actual = 0;
-      if (name == "collections") {
-        actual = memory.collections();
-      } else if (name == "assetUnloads") {
-        actual = memory.assetUnloads();
-      } else {
-        return Status::fail("there is no memory count \"" + name +
-                            "\" (collections, assetUnloads)");
-      }
-      if (actual != value.get<int>()) {
-        return Status::fail("expected " + std::to_string(value.get<int>()) + " " + name +
-                            " of memory, but there were " + std::to_string(actual));
-      }
-    }
-    return Status::ok();
-  });
+  player.addExpectation(
+      "memory",
+      StepShape().required("memory",
+                           MemberKind::object(StepShape()
+                                                  .optional("collections", MemberKind::count())
+                                                  .optional("assetUnloads", MemberKind::count())
+                                                  .atLeastOneOf({"collections", "assetUnloads"}))),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const platform::MemoryService& memory = p.engine().memory();
+        const std::pair<const char*, int> actual[] = {{"assetUnloads", memory.assetUnloads()},
+                                                      {"collections", memory.collections()}};
+        const json& wanted = e.raw("memory");
+        for (const auto& [name, value] : actual) {
+          if (!wanted.contains(name) || wanted[name].get<int>() == value) continue;
+          return Status::fail("expected " + std::to_string(wanted[name].get<int>()) + " " + name +
+                              " of memory, but there were " + std::to_string(value));
+        }
+        return Status::ok();
+      });
 
   // {"tracked": "ar_coeur", "is": true, "kept": {"pose": ..., "corners": ...} (shapes in
   // TrackingSteps.h), "tolerance": 0.001 (metres and pixels), "degrees": 0.01}: whether the
   // tracker has that target name in view and, when stated, the pose and corners it keeps.
-  player.addExpectation("tracked", [](const json& e, platform::TourPlayer& p) {
-    if (!e["tracked"].is_string()) return Status::fail("\"tracked\" expects a target's name");
-    const std::string name = e["tracked"].get<std::string>();
-    const auto* tracker = p.engine().service<platform::Tracker>();
-    if (tracker == nullptr) return Status::fail("there is no tracker");
-    if (e.contains("is") && !e["is"].is_boolean()) return Status::fail("\"is\" expects a bool");
-    const bool wanted = !e.contains("is") || e["is"].get<bool>();
-    if (tracker->inView(name) != wanted) {
-      return Status::fail("expected the target '" + name + "' to be " +
-                          (wanted ? "in view" : "out of view") + ", but it is " +
-                          (wanted ? "out of view" : "in view"));
-    }
-    if (!e.contains("kept")) return Status::ok();
-    const json& kept = e["kept"];
-    if (!kept.is_object() || kept.empty()) {
-      return Status::fail("\"kept\" expects {\"pose\": ..., \"corners\": ...}");
-    }
-    for (const auto& [key, unused] : kept.items()) {
-      (void)unused;
-      if (key != "pose" && key != "corners") {
-        return Status::fail("\"" + key + "\" is not something the tracker keeps (pose, corners)");
-      }
-    }
-    for (const char* limit : {"tolerance", "degrees"}) {
-      if (e.contains(limit) && !e[limit].is_number()) {
-        return Status::fail(std::string("\"") + limit + "\" expects a number");
-      }
-    }
-    const float tolerance = e.value("tolerance", 1e-3f);
-    const float degrees = e.value("degrees", 1e-2f);
-    if (kept.contains("pose")) {
-      platform::TargetPose want;
-      if (Status s = readTargetPose(kept["pose"], want); !s) return s;
-      const auto have = tracker->pose(name);
-      if (!have) return Status::fail("expected a pose of '" + name + "', but none is kept");
-      if (glm::length(have->position - want.position) > tolerance) {
-        return Status::fail("expected '" + name + "' at " + shown(want.position) +
-                            ", but it is at " + shown(have->position));
-      }
-      const float off = platform::angleBetween(have->rotation, want.rotation);
-      if (off > degrees) {
-        return Status::fail("expected '" + name + "' turned by " +
-                            shown(platform::toEuler(want.rotation)) + ", but it is turned by " +
-                            shown(platform::toEuler(have->rotation)) + " (" + shown(off) +
-                            " degrees off)");
-      }
-    }
-    if (kept.contains("corners")) {
-      platform::ImageCorners want;
-      if (Status s = readImageCorners(kept["corners"], want); !s) return s;
-      const auto have = tracker->corners(name);
-      if (!have) return Status::fail("expected corners of '" + name + "', but none are kept");
-      for (std::size_t i = 0; i < want.size(); ++i) {
-        if (glm::length((*have)[i] - want[i]) > tolerance) {
-          return Status::fail("expected corner " + std::to_string(i) + " of '" + name + "' at [" +
-                              shown(want[i].x) + ", " + shown(want[i].y) + "], but it is at [" +
-                              shown((*have)[i].x) + ", " + shown((*have)[i].y) + "]");
+  player.addExpectation(
+      "tracked",
+      StepShape()
+          .required("tracked", MemberKind::text().describedAs("a target's name"))
+          .optional("is", MemberKind::flag())
+          .optional("kept", MemberKind::object(StepShape()
+                                                   .optional("pose", targetPoseKind())
+                                                   .optional("corners", imageCornersKind())
+                                                   .atLeastOneOf({"pose", "corners"})))
+          .optional("tolerance", MemberKind::number())
+          .optional("degrees", MemberKind::number()),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const std::string name = e.text("tracked");
+        const auto* tracker = p.engine().service<platform::Tracker>();
+        if (tracker == nullptr) return Status::fail("there is no tracker");
+        const bool wanted = e.flag("is", true);
+        if (tracker->inView(name) != wanted) {
+          return Status::fail("expected the target '" + name + "' to be " +
+                              (wanted ? "in view" : "out of view") + ", but it is " +
+                              (wanted ? "out of view" : "in view"));
         }
-      }
-    }
-    return Status::ok();
-  });
+        if (!e.has("kept")) return Status::ok();
+        const json& kept = e.raw("kept");
+        const float tolerance = e.number("tolerance", 1e-3f);
+        const float degrees = e.number("degrees", 1e-2f);
+        if (kept.contains("pose")) {
+          platform::TargetPose want;
+          if (Status s = readTargetPose(kept["pose"], want); !s) return s;
+          const auto have = tracker->pose(name);
+          if (!have) return Status::fail("expected a pose of '" + name + "', but none is kept");
+          if (glm::length(have->position - want.position) > tolerance) {
+            return Status::fail("expected '" + name + "' at " + shown(want.position) +
+                                ", but it is at " + shown(have->position));
+          }
+          const float off = platform::angleBetween(have->rotation, want.rotation);
+          if (off > degrees) {
+            return Status::fail("expected '" + name + "' turned by " +
+                                shown(platform::toEuler(want.rotation)) + ", but it is turned by " +
+                                shown(platform::toEuler(have->rotation)) + " (" + shown(off) +
+                                " degrees off)");
+          }
+        }
+        if (kept.contains("corners")) {
+          platform::ImageCorners want;
+          if (Status s = readImageCorners(kept["corners"], want); !s) return s;
+          const auto have = tracker->corners(name);
+          if (!have) return Status::fail("expected corners of '" + name + "', but none are kept");
+          for (std::size_t i = 0; i < want.size(); ++i) {
+            if (glm::length((*have)[i] - want[i]) > tolerance) {
+              return Status::fail("expected corner " + std::to_string(i) + " of '" + name +
+                                  "' at [" + shown(want[i].x) + ", " + shown(want[i].y) +
+                                  "], but it is at [" + shown((*have)[i].x) + ", " +
+                                  shown((*have)[i].y) + "]");
+            }
+          }
+        }
+        return Status::ok();
+      });
 
   // {"transform": path, "get": "localScale" | "localPosition" | "position", "axis": "y",
   //  "atLeast": 0.9, "atMost": 1, "near": 0.7, "within": 0.01}: one coordinate of a pose, in a
   // range or near a value ("within" defaults to 1e-4 of it). A whole pose is "pose".
-  player.addExpectation("transform", [](const json& e, platform::TourPlayer& p) {
-    if (!e["transform"].is_string()) return Status::fail("\"transform\" expects an object path");
-    const std::string path = e["transform"].get<std::string>();
-    platform::SceneObject* o = p.findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    const std::string get = e.value("get", "position");
-    platform::Vec3 v;
-    if (get == "position") {
-      v = o->transform().position();
-    } else if (get == "localPosition") {
-      v = o->transform().localPosition();
-    } else if (get == "localScale") {
-      v = o->transform().localScale();
-    } else {
-      return Status::fail("\"get\" is position, localPosition or localScale");
-    }
-    const std::string axis = e.value("axis", "");
-    if (axis != "x" && axis != "y" && axis != "z") return Status::fail("\"axis\" is x, y or z");
-    const float actual = axis == "x" ? v.x : axis == "y" ? v.y : v.z;
-    const std::string what = get + "." + axis + " of '" + path + "'";
-    for (const char* bound : {"atLeast", "atMost", "near", "within"}) {
-      if (e.contains(bound) && !e[bound].is_number())
-        return Status::fail(std::string("\"") + bound + "\" expects a number");
-    }
-    if (!e.contains("atLeast") && !e.contains("atMost") && !e.contains("near"))
-      return Status::fail("a \"transform\" expectation states \"atLeast\", \"atMost\" or \"near\"");
-    if (e.contains("atLeast") && actual < e["atLeast"].get<float>())
-      return Status::fail("expected " + what + " to be at least " +
-                          shown(e["atLeast"].get<float>()) + ", but it is " + shown(actual));
-    if (e.contains("atMost") && actual > e["atMost"].get<float>())
-      return Status::fail("expected " + what + " to be at most " + shown(e["atMost"].get<float>()) +
-                          ", but it is " + shown(actual));
-    if (e.contains("near")) {
-      const float wanted = e["near"].get<float>();
-      const bool close = e.contains("within")
-                             ? std::fabs(actual - wanted) <= e["within"].get<float>()
-                             : near(actual, wanted);
-      if (!close)
-        return Status::fail("expected " + what + " to be " + shown(wanted) + ", but it is " +
-                            shown(actual));
-    }
-    return Status::ok();
-  });
+  player.addExpectation(
+      "transform",
+      StepShape()
+          .required("transform", MemberKind::path())
+          .optional("get", MemberKind::choice({"position", "localPosition", "localScale"}))
+          .required("axis", MemberKind::choice({"x", "y", "z"}))
+          .optional("atLeast", MemberKind::number())
+          .optional("atMost", MemberKind::number())
+          .optional("near", MemberKind::number())
+          .optional("within", MemberKind::number())
+          .atLeastOneOf({"atLeast", "atMost", "near"})
+          .together("within", "near"),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        const std::string path = e.text("transform");
+        platform::SceneObject* o = p.findObject(path);
+        if (o == nullptr)
+          return Status::fail("expected an object '" + path + "', but there is none");
+        const std::string get = e.text("get", "position");
+        const platform::Vec3 v = get == "localPosition" ? o->transform().localPosition()
+                                 : get == "localScale"  ? o->transform().localScale()
+                                                        : o->transform().position();
+        const std::string axis = e.text("axis");
+        const float actual = axis == "x" ? v.x : axis == "y" ? v.y : v.z;
+        const std::string what = get + "." + axis + " of '" + path + "'";
+        if (e.has("atLeast") && actual < e.number("atLeast"))
+          return Status::fail("expected " + what + " to be at least " + shown(e.number("atLeast")) +
+                              ", but it is " + shown(actual));
+        if (e.has("atMost") && actual > e.number("atMost"))
+          return Status::fail("expected " + what + " to be at most " + shown(e.number("atMost")) +
+                              ", but it is " + shown(actual));
+        if (e.has("near")) {
+          const float wanted = e.number("near");
+          const bool close = e.has("within") ? std::fabs(actual - wanted) <= e.number("within")
+                                             : near(actual, wanted);
+          if (!close)
+            return Status::fail("expected " + what + " to be " + shown(wanted) + ", but it is " +
+                                shown(actual));
+        }
+        return Status::ok();
+      });
 
   // {"drawn": camera path or "overlay", "lists": [...], "texts": [...], ...}: see
   // RenderExpectations.h.
-  player.addExpectation("drawn", expectDrawn);
+  player.addExpectation("drawn", drawnShape(), expectDrawn);
 
   // {"material": path, "float": name, "equals": 0.5}; {"material": path, "vector": name,
   // "equals": [x, y, z, w]}; {"material": path, "textureOffset": name, "equals": [x, y]};
@@ -511,120 +512,129 @@ void addTourExpectations(platform::TourPlayer& player) {
   // "_BaseColor", "equals": [r, g, b, a]};
   // "within" widens the tolerance. Reads the renderer's first material as it stands (its own
   // instance once the renderer made one) without making one.
-  player.addExpectation("material", [](const json& e, platform::TourPlayer& p) {
-    platform::Renderer* renderer = nullptr;
-    if (Status s = componentAt(e, "material", p, renderer); !s) return s;
-    const std::string path = e["material"].get<std::string>();
-    const platform::Ref<platform::Material> material = renderer->sharedMaterial();
-    if (!material) return Status::fail("the renderer of '" + path + "' has no material");
-    if (e.contains("within") && !e["within"].is_number())
-      return Status::fail("\"within\" expects a number");
-    const float within = e.value("within", 0.0f);
-    auto close = [within](float a, float b) {
-      return within > 0.0f ? std::fabs(a - b) <= within : near(a, b);
-    };
-    auto numbers = [](const json& v, std::size_t n, float* out) {
-      if (!v.is_array() || v.size() != n) return false;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-      }
-      return true;
-    };
-    if (e.contains("keyword")) {
-      if (!e["keyword"].is_string()) return Status::fail("\"keyword\" expects a name");
-      const std::string keyword = e["keyword"].get<std::string>();
-      const bool wanted = !e.contains("on") || e["on"].get<bool>();
-      const bool actual = material->isKeywordEnabled(keyword);
-      if (actual == wanted) return Status::ok();
-      return Status::fail("expected the keyword " + keyword + " of the material of '" + path +
-                          "' to be " + (wanted ? "on" : "off") + ", but it is " +
-                          (actual ? "on" : "off"));
-    }
-    if (e.contains("color")) {
-      const json& wanted = e.contains("equals") ? e["equals"] : json();
-      if (!e["color"].is_string() || !wanted.is_array() || wanted.size() != 4) {
-        return Status::fail("a \"color\" names a property and what it \"equals\": [r, g, b, a]");
-      }
-      for (const auto& channel : wanted) {
-        if (!channel.is_number()) return Status::fail("\"equals\" expects four numbers");
-      }
-      const std::string property = e["color"].get<std::string>();
-      const platform::Color c = material->getColor(property);
-      const float actual[4] = {c.r, c.g, c.b, c.a};
-      bool same = true;
-      for (int i = 0; i < 4; ++i) same = same && near(actual[i], wanted[i].get<float>());
-      if (same) return Status::ok();
-      return Status::fail("expected " + property + " of the material of '" + path + "' to be " +
-                          wanted.dump() + ", but it is [" + shown(c.r) + ", " + shown(c.g) + ", " +
-                          shown(c.b) + ", " + shown(c.a) + "]");
-    }
-    if (!e.contains("equals")) return Status::fail("a \"material\" expectation states \"equals\"");
-    const json& wanted = e["equals"];
-    if (e.contains("float") && e["float"].is_string()) {
-      const std::string name = e["float"].get<std::string>();
-      if (!wanted.is_number()) return Status::fail("\"equals\" expects a number");
-      const float actual = material->getFloat(name);
-      if (close(actual, wanted.get<float>())) return Status::ok();
-      return Status::fail("expected \"" + name + "\" of the material of '" + path + "' to be " +
-                          shown(wanted.get<float>()) + ", but it is " + shown(actual));
-    }
-    if (e.contains("vector") && e["vector"].is_string()) {
-      const std::string name = e["vector"].get<std::string>();
-      float w[4];
-      if (!numbers(wanted, 4, w)) return Status::fail("\"equals\" expects [x, y, z, w]");
-      const platform::Vec4 a = material->getVector(name);
-      const float got[4] = {a.x, a.y, a.z, a.w};
-      bool same = true;
-      for (int i = 0; i < 4; ++i) same = same && close(got[i], w[i]);
-      if (same) return Status::ok();
-      return Status::fail("expected \"" + name + "\" of the material of '" + path + "' to be [" +
-                          shown(w[0]) + ", " + shown(w[1]) + ", " + shown(w[2]) + ", " +
-                          shown(w[3]) + "], but it is [" + shown(a.x) + ", " + shown(a.y) + ", " +
-                          shown(a.z) + ", " + shown(a.w) + "]");
-    }
-    if (e.contains("textureOffset") && e["textureOffset"].is_string()) {
-      const std::string name = e["textureOffset"].get<std::string>();
-      float w[2];
-      if (!numbers(wanted, 2, w)) return Status::fail("\"equals\" expects [x, y]");
-      const platform::Vec2 a = material->getTextureOffset(name);
-      if (close(a.x, w[0]) && close(a.y, w[1])) return Status::ok();
-      return Status::fail("expected the offset of \"" + name + "\" on the material of '" + path +
-                          "' to be [" + shown(w[0]) + ", " + shown(w[1]) + "], but it is [" +
-                          shown(a.x) + ", " + shown(a.y) + "]");
-    }
-    return Status::fail(
-        "a \"material\" expectation names a \"keyword\", a \"color\", a \"float\", a \"vector\" "
-        "or a \"textureOffset\"");
-  });
+  StepShape materialShape =
+      onComponent("material")
+          .optional("keyword", MemberKind::text())
+          .optional("on", MemberKind::flag())
+          .optional("color", MemberKind::text())
+          .optional("float", MemberKind::text())
+          .optional("vector", MemberKind::text())
+          .optional("textureOffset", MemberKind::text())
+          .optional("equals", MemberKind::anyOf({MemberKind::number(), MemberKind::numbers(2),
+                                                 MemberKind::numbers(4)}))
+          .optional("within", MemberKind::number())
+          .exactlyOneOf({"keyword", "color", "float", "vector", "textureOffset"})
+          .together("on", "keyword");
+  for (const char* property : {"color", "float", "vector", "textureOffset"}) {
+    materialShape.together(property, "equals");
+  }
+  player.addExpectation(
+      "material", std::move(materialShape), [](const StepMembers& e, platform::TourPlayer& p) {
+        platform::Renderer* renderer = nullptr;
+        if (Status s = componentAt(e, "material", p, renderer); !s) return s;
+        const std::string path = e.text("material");
+        const platform::Ref<platform::Material> material = renderer->sharedMaterial();
+        if (!material) return Status::fail("the renderer of '" + path + "' has no material");
+        const float within = e.number("within", 0.0f);
+        auto close = [within](float a, float b) {
+          return within > 0.0f ? std::fabs(a - b) <= within : near(a, b);
+        };
+        // "equals" as the property needs it: a number, or an array of n numbers.
+        auto equals = [&e](std::size_t n, float* out) {
+          const json& v = e.raw("equals");
+          if (n == 1) {
+            if (!v.is_number()) return false;
+            out[0] = v.get<float>();
+            return true;
+          }
+          if (!v.is_array() || v.size() != n) return false;
+          for (std::size_t i = 0; i < n; ++i) out[i] = v[i].get<float>();
+          return true;
+        };
+        if (e.has("keyword")) {
+          const std::string keyword = e.text("keyword");
+          const bool wanted = e.flag("on", true);
+          const bool actual = material->isKeywordEnabled(keyword);
+          if (actual == wanted) return Status::ok();
+          return Status::fail("expected the keyword " + keyword + " of the material of '" + path +
+                              "' to be " + (wanted ? "on" : "off") + ", but it is " +
+                              (actual ? "on" : "off"));
+        }
+        if (e.has("color")) {
+          float w[4];
+          if (!equals(4, w)) return Status::fail("\"equals\" expects [r, g, b, a]");
+          const std::string property = e.text("color");
+          const platform::Color c = material->getColor(property);
+          const float actual[4] = {c.r, c.g, c.b, c.a};
+          bool same = true;
+          for (int i = 0; i < 4; ++i) same = same && near(actual[i], w[i]);
+          if (same) return Status::ok();
+          return Status::fail("expected " + property + " of the material of '" + path + "' to be " +
+                              e.raw("equals").dump() + ", but it is [" + shown(c.r) + ", " +
+                              shown(c.g) + ", " + shown(c.b) + ", " + shown(c.a) + "]");
+        }
+        if (e.has("float")) {
+          const std::string name = e.text("float");
+          float w = 0.0f;
+          if (!equals(1, &w)) return Status::fail("\"equals\" expects a number");
+          const float actual = material->getFloat(name);
+          if (close(actual, w)) return Status::ok();
+          return Status::fail("expected \"" + name + "\" of the material of '" + path + "' to be " +
+                              shown(w) + ", but it is " + shown(actual));
+        }
+        if (e.has("vector")) {
+          const std::string name = e.text("vector");
+          float w[4];
+          if (!equals(4, w)) return Status::fail("\"equals\" expects [x, y, z, w]");
+          const platform::Vec4 a = material->getVector(name);
+          const float got[4] = {a.x, a.y, a.z, a.w};
+          bool same = true;
+          for (int i = 0; i < 4; ++i) same = same && close(got[i], w[i]);
+          if (same) return Status::ok();
+          return Status::fail("expected \"" + name + "\" of the material of '" + path +
+                              "' to be [" + shown(w[0]) + ", " + shown(w[1]) + ", " + shown(w[2]) +
+                              ", " + shown(w[3]) + "], but it is [" + shown(a.x) + ", " +
+                              shown(a.y) + ", " + shown(a.z) + ", " + shown(a.w) + "]");
+        }
+        const std::string name = e.text("textureOffset");
+        float w[2];
+        if (!equals(2, w)) return Status::fail("\"equals\" expects [x, y]");
+        const platform::Vec2 a = material->getTextureOffset(name);
+        if (close(a.x, w[0]) && close(a.y, w[1])) return Status::ok();
+        return Status::fail("expected the offset of \"" + name + "\" on the material of '" + path +
+                            "' to be [" + shown(w[0]) + ", " + shown(w[1]) + "], but it is [" +
+                            shown(a.x) + ", " + shown(a.y) + "]");
+      });
 
   // {"sprite": path, "named": "fecondation_1"}: the picture an Image shows, by name; "named":
   // "" expects none.
-  player.addExpectation("sprite", [](const json& e, platform::TourPlayer& p) {
-    platform::Image* image = nullptr;
-    if (Status s = componentAt(e, "sprite", p, image); !s) return s;
-    if (!e.contains("named") || !e["named"].is_string())
-      return Status::fail("a \"sprite\" expectation names the picture in \"named\"");
-    const std::string wanted = e["named"].get<std::string>();
-    const std::string actual = image->sprite ? image->sprite->name() : std::string();
-    if (actual == wanted) return Status::ok();
-    return Status::fail("expected the image of '" + e["sprite"].get<std::string>() + "' to show '" +
-                        wanted + "', but it shows " +
-                        (image->sprite ? "'" + actual + "'" : std::string("nothing")));
-  });
+  player.addExpectation(
+      "sprite",
+      onComponent("sprite").required(
+          "named", MemberKind::text().describedAs("the name of a picture (\"\" for none)")),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        platform::Image* image = nullptr;
+        if (Status s = componentAt(e, "sprite", p, image); !s) return s;
+        const std::string wanted = e.text("named");
+        const std::string actual = image->sprite ? image->sprite->name() : std::string();
+        if (actual == wanted) return Status::ok();
+        return Status::fail("expected the image of '" + e.text("sprite") + "' to show '" + wanted +
+                            "', but it shows " +
+                            (image->sprite ? "'" + actual + "'" : std::string("nothing")));
+      });
 
   // {"particles": path, "playing": true}: a particle system is emitting or stopped.
-  player.addExpectation("particles", [](const json& e, platform::TourPlayer& p) {
-    platform::ParticleSystem* system = nullptr;
-    if (Status s = componentAt(e, "particles", p, system); !s) return s;
-    if (!e.contains("playing") || !e["playing"].is_boolean())
-      return Status::fail("a \"particles\" expectation states \"playing\"");
-    const bool wanted = e["playing"].get<bool>();
-    if (system->isPlaying() == wanted) return Status::ok();
-    return Status::fail("expected the particle system of '" + e["particles"].get<std::string>() +
-                        "' to be " + (wanted ? "playing" : "stopped") + ", but it is " +
-                        (system->isPlaying() ? "playing" : "stopped"));
-  });
+  player.addExpectation(
+      "particles", onComponent("particles").required("playing", MemberKind::flag()),
+      [](const StepMembers& e, platform::TourPlayer& p) {
+        platform::ParticleSystem* system = nullptr;
+        if (Status s = componentAt(e, "particles", p, system); !s) return s;
+        const bool wanted = e.flag("playing");
+        if (system->isPlaying() == wanted) return Status::ok();
+        return Status::fail("expected the particle system of '" + e.text("particles") + "' to be " +
+                            (wanted ? "playing" : "stopped") + ", but it is " +
+                            (system->isPlaying() ? "playing" : "stopped"));
+      });
 }
 
 }  // namespace kitab

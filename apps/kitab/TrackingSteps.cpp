@@ -20,6 +20,21 @@ bool readNumbers(const json& j, std::size_t count, float* out) {
 }
 }  // namespace
 
+platform::MemberKind targetPoseKind() {
+  using platform::MemberKind;
+  return MemberKind::object(
+      platform::StepShape()
+          .required("position", MemberKind::numbers(3).describedAs("[x, y, z] in metres"))
+          .optional("rotation",
+                    MemberKind::numbers(3).describedAs("Euler angles [x, y, z] in degrees")));
+}
+
+platform::MemberKind imageCornersKind() {
+  using platform::MemberKind;
+  return MemberKind::listOf(MemberKind::numbers(2).describedAs("[x, y] in pixels"), 4)
+      .describedAs("four [x, y] in pixels: bottom-left, top-left, top-right, bottom-right");
+}
+
 Status readTargetPose(const json& pose, platform::TargetPose& out) {
   if (!pose.is_object() || !pose.contains("position")) {
     return Status::fail("\"pose\" expects {\"position\": [x, y, z], \"rotation\": [x, y, z]}");

@@ -9,8 +9,13 @@
 
 #include "platform/ar/TrackerSource.h"
 #include "platform/core/Status.h"
+#include "platform/tour/StepShape.h"
 
 namespace kitab {
+
+// The member kinds the readers below take, for the shapes of the steps that hold them.
+platform::MemberKind targetPoseKind();
+platform::MemberKind imageCornersKind();
 
 platform::Status readTargetPose(const nlohmann::json& pose, platform::TargetPose& out);
 platform::Status readImageCorners(const nlohmann::json& corners, platform::ImageCorners& out);

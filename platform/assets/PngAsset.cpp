@@ -1,18 +1,17 @@
 #include "platform/assets/PngAsset.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <new>
 
 #include "platform/assets/TextureAsset.h"
 #include "platform/assets/detail/JsonFields.h"
+#include "platform/assets/detail/PngScan.h"
+#include "platform/core/FileRead.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Sprite.h"
 
@@ -20,23 +19,18 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kSignatureBytes = 8;
-// The signature and the whole IHDR chunk (length, type, 13 bytes, CRC) that must follow it.
-constexpr std::size_t kHeaderBytes = kSignatureBytes + 25;
+constexpr std::size_t kPngSignatureBytes = 8;
 
 // Everything one decode owns. It lives outside the function that calls setjmp, so a longjmp
 // out of libpng skips no destructor and leaves nothing it needs in an indeterminate state.
 struct Decoder {
-  std::istream* in = nullptr;
-  std::array<png_byte, kHeaderBytes> head{};  // read before libpng starts, served to it first
-  std::size_t headSize = 0;
-  std::size_t headAt = kSignatureBytes;
+  std::span<const std::uint8_t> file;
+  std::size_t at = kPngSignatureBytes;  // libpng is told the signature was checked
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::string error;      // the first message libpng (or our reader) gave
-  bool cutShort = false;  // the stream ended before libpng had what it needed
-  bool readFailed = false;
-  bool refused = false;  // error is our own refusal, not libpng's
+  bool cutShort = false;  // the file ended before libpng had what it needed
+  bool refused = false;   // error is our own refusal, not libpng's
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   std::vector<png_byte> bytes;  // RGBA, top row first as the file has it
@@ -64,67 +58,30 @@ void onWarning(png_structp, png_const_charp) {}
 
 void readBytes(png_structp png, png_bytep data, std::size_t length) {
   auto* d = static_cast<Decoder*>(png_get_io_ptr(png));
-  const std::size_t fromHead = std::min(length, d->headSize - d->headAt);
-  std::copy_n(d->head.data() + d->headAt, fromHead, data);
-  d->headAt += fromHead;
-  data += fromHead;
-  length -= fromHead;
-  bool ok = length == 0;
-  if (ok) return;
-  try {
-    d->in->read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(length));
-    ok = d->in->gcount() == static_cast<std::streamsize>(length);
-    if (!ok) {
-      d->readFailed = d->in->bad();
-      d->cutShort = !d->readFailed;
-    }
-  } catch (...) {
-    // A stream that throws must not unwind through libpng's C frames.
-    d->readFailed = true;
+  if (length > d->file.size() - d->at) {
+    d->cutShort = true;
+    png_error(png, "the file gave fewer bytes than asked for");
   }
-  if (!ok) png_error(png, "the stream gave fewer bytes than asked for");
+  std::copy_n(d->file.data() + d->at, length, data);
+  d->at += length;
 }
 
-std::uint32_t bigEndian(const png_byte* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         std::uint32_t{p[3]};
-}
-
-// The size an intact IHDR gives, or false when the header is short or damaged (libpng then
-// says what is wrong with it).
-bool headerSize(const Decoder& d, std::uint32_t& width, std::uint32_t& height) {
-  if (d.headSize < kHeaderBytes) return false;
-  const png_byte* chunk = d.head.data() + kSignatureBytes;
-  if (bigEndian(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return false;
-  const uLong crc = crc32(crc32(0L, Z_NULL, 0), chunk + 4, 17);
-  if (crc != bigEndian(chunk + 21)) return false;
-  width = bigEndian(chunk + 8);
-  height = bigEndian(chunk + 12);
-  return true;
-}
-
-std::string sizeRefusal(std::uint32_t width, std::uint32_t height) {
-  return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-         " pixels; at most " + std::to_string(kMaxAssetTextureSide) + " on a side are read";
-}
-
-// Runs libpng over d.in (past the signature); false with d.error set on any failure. Keeps no
-// locals that matter after a longjmp.
+// Runs libpng over d.file (past the signature); false with d.error set on any failure. Keeps
+// no locals that matter after a longjmp.
 bool runLibpng(Decoder& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_set_read_fn(d.png, &d, readBytes);
-  png_set_sig_bytes(d.png, static_cast<int>(kSignatureBytes));
+  png_set_sig_bytes(d.png, static_cast<int>(kPngSignatureBytes));
+  constexpr auto kMax = static_cast<png_uint_32>(kMaxAssetTextureSide);
+  png_set_user_limits(d.png, kMax, kMax);
+  // Only the chunks a picture needs (header, palette, transparency, pixels, end) are read:
+  // text, colour profiles and the like would cost memory and time for nothing shown.
+  png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(d.png, d.info);
 
+  // The scan checked this header; libpng's own limits stand behind it.
   d.width = png_get_image_width(d.png, d.info);
   d.height = png_get_image_height(d.png, d.info);
-  // Checked again before any pixel memory is taken, whatever the header check saw.
-  constexpr auto kMax = static_cast<png_uint_32>(kMaxAssetTextureSide);
-  if (d.width > kMax || d.height > kMax) {
-    d.error = sizeRefusal(d.width, d.height);
-    d.refused = true;
-    return false;
-  }
 
   // Whatever the file holds becomes 8-bit RGBA.
   const png_byte colorType = png_get_color_type(d.png, d.info);
@@ -153,29 +110,20 @@ bool runLibpng(Decoder& d) {
   return true;
 }
 
-Status decode(std::istream& in, PngPicture& out) {
-  Decoder d;
-  d.in = &in;
-  in.read(reinterpret_cast<char*>(d.head.data()), static_cast<std::streamsize>(kHeaderBytes));
-  if (in.bad()) return Status::fail("the file could not be read");
-  d.headSize = static_cast<std::size_t>(in.gcount());
-  if (d.headSize < kSignatureBytes || png_sig_cmp(d.head.data(), 0, kSignatureBytes) != 0) {
-    return Status::fail("is not a PNG file (its first bytes are not the PNG signature)");
-  }
-  // libpng reads up to the first pixel data before it tells the size; a header that asks for
-  // too much is refused here, before anything else is read.
-  constexpr auto kMax = static_cast<std::uint32_t>(kMaxAssetTextureSide);
-  if (std::uint32_t w = 0, h = 0; headerSize(d, w, h) && (w > kMax || h > kMax)) {
-    return Status::fail(sizeRefusal(w, h));
-  }
+Status decode(std::span<const std::uint8_t> file, PngPicture& out) {
+  // The structure and the limits first, so libpng never starts on a file it would take too
+  // much memory or time for.
+  detail::PngLayout layout;
+  if (Status s = detail::scanPng(file, layout); !s) return s;
 
+  Decoder d;
+  d.file = file;
   d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
   if (d.png == nullptr) return Status::fail("the PNG reader could not be set up");
   d.info = png_create_info_struct(d.png);
   if (d.info == nullptr) return Status::fail("the PNG reader could not be set up");
 
   if (!runLibpng(d)) {
-    if (d.readFailed) return Status::fail("the file could not be read");
     if (d.cutShort) return Status::fail("the PNG file ends early (cut short?)");
     if (d.refused) return Status::fail(d.error);
     if (d.error.empty()) return Status::fail("the PNG file is damaged");
@@ -198,11 +146,35 @@ Status decode(std::istream& in, PngPicture& out) {
   return Status::ok();
 }
 
+std::string pngFileLimit() {
+  return std::to_string(kMaxPngFileBytes >> 20) + " MB";
+}
+
 }  // namespace
+
+Status decodePng(std::span<const std::uint8_t> file, PngPicture& out) {
+  try {
+    return decode(file, out);
+  } catch (const std::bad_alloc&) {
+    return Status::fail("not enough memory to decode the picture");
+  }
+}
 
 Status readPng(std::istream& in, PngPicture& out) {
   try {
-    return decode(in, out);
+    std::vector<std::uint8_t> file;
+    std::array<char, 1 << 16> piece;
+    while (in) {
+      in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      if (got > kMaxPngFileBytes - file.size()) {
+        return Status::fail("the PNG file is larger than the " + pngFileLimit() +
+                            " a picture may have");
+      }
+      file.insert(file.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    if (in.bad()) return Status::fail("the file could not be read");
+    return decodePng(file, out);
   } catch (const std::bad_alloc&) {
     return Status::fail("not enough memory to decode the picture");
   } catch (const std::exception&) {
@@ -212,9 +184,10 @@ Status readPng(std::istream& in, PngPicture& out) {
 }
 
 Status readPngFile(const std::filesystem::path& file, PngPicture& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Status::fail("the file could not be opened");
-  return readPng(in, out);
+  std::string bytes;
+  if (Status s = readRegularFile(file, bytes, kMaxPngFileBytes); !s) return s;
+  return decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                   out);
 }
 
 Status loadPngTexture(const std::filesystem::path& file, AssetDatabase& assets,
@@ -257,8 +230,10 @@ std::shared_ptr<Object> loadTextureOrPngAsset(const nlohmann::json& fields, cons
     faults.add(f.path("file"), s.error());
     return nullptr;
   }
-  if (!std::filesystem::is_regular_file(file)) {
-    faults.add(f.path("file"), "there is no file '" + relative + "'");
+  if (const FileCheck found = checkRegularFile(file); found != FileCheck::Regular) {
+    faults.add(f.path("file"), found == FileCheck::Missing
+                                   ? "there is no file '" + relative + "'"
+                                   : "'" + relative + "' " + describeFileCheck(found));
     return nullptr;
   }
   std::shared_ptr<Object> texture;

@@ -12,15 +12,20 @@
 // Every PNG kind libpng reads (grey, grey + alpha, RGB, RGBA, palette; 1 to 16 bits; interlaced
 // or not) comes out as 8-bit RGBA, row by row from the bottom as Texture2D keeps it.
 // Stored values are kept as they are: no gamma correction. The file is never trusted: one that
-// is not a PNG, is cut short or corrupt, or is over kMaxAssetTextureSide on a side, is refused
-// with a message. Stateless; any thread may decode, the loaders run on the main thread.
+// is not a PNG, is cut short or corrupt, is larger than kMaxPngFileBytes, is over
+// kMaxAssetTextureSide on a side (so at most 64 MB decoded) or whose pixel data inflates to
+// more than its header gives, is refused with a message before the memory is taken. Only
+// regular files are opened. Stateless; any thread may decode, the loaders run on the main
+// thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,13 @@ struct PngPicture {
   std::vector<std::uint8_t> rgba;
 };
 
-// Decodes a whole PNG stream; `out` is left untouched on failure.
+// Far beyond a lesson picture's size, small enough that a damaged file cannot exhaust memory; a
+// file over it is refused unread.
+inline constexpr std::size_t kMaxPngFileBytes = std::size_t{32} << 20;
+
+// Decodes the bytes of a whole PNG file; `out` is left untouched on failure.
+Status decodePng(std::span<const std::uint8_t> file, PngPicture& out);
+// The same from a stream or a file, read whole (at most kMaxPngFileBytes) first.
 Status readPng(std::istream& in, PngPicture& out);
 Status readPngFile(const std::filesystem::path& file, PngPicture& out);
 

@@ -1,12 +1,12 @@
 #include "platform/assets/ShaderAsset.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "platform/assets/detail/JsonFields.h"
+#include "platform/core/FileRead.h"
 
 namespace platform {
 
@@ -152,19 +152,17 @@ bool combine(const Sources& own, const Sources& shared, const std::string& path,
 }  // namespace
 
 Status loadShaderSourceFile(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
+  // A source too large is refused in a shader's terms; the read is bounded all the same, however
+  // the file changes meanwhile.
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return Status::fail("the file could not be read");
-  if (size > kMaxShaderSourceBytes) {
+  if (const std::uintmax_t size = std::filesystem::file_size(file, ec);
+      !ec && size > kMaxShaderSourceBytes) {
     return Status::fail("the file is " + std::to_string(size) +
                         " bytes; a shader source holds at most " +
                         std::to_string(kMaxShaderSourceBytes));
   }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    return Status::fail("the file could not be read");
-  }
+  std::string text;
+  if (Status s = readRegularFile(file, text, kMaxShaderSourceBytes); !s) return s;
   if (std::all_of(text.begin(), text.end(), isBlank)) return Status::fail("holds no program");
   if (hasVersionLine(text)) {
     return Status::fail("has a #version line; the back end writes its own first");

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "platform/core/FileRead.h"
 
 namespace platform {
 
@@ -55,8 +56,10 @@ Status parseFormat(std::span<const std::uint8_t> chunk, Format& f) {
   if (f.channels != 1 && f.channels != 2) {
     return Status::fail("unsupported channel count " + std::to_string(f.channels));
   }
-  if (f.sampleRate == 0 || f.sampleRate > 1'000'000) {
-    return Status::fail("bad sample rate " + std::to_string(f.sampleRate));
+  if (f.sampleRate < kMinWavSampleRate || f.sampleRate > kMaxWavSampleRate) {
+    return Status::fail("the sample rate " + std::to_string(f.sampleRate) + " Hz is outside " +
+                        std::to_string(kMinWavSampleRate) + ".." +
+                        std::to_string(kMaxWavSampleRate) + " Hz");
   }
   if (f.blockAlign != f.channels * (f.bits / 8)) {
     return Status::fail("the block size does not match the channels and sample size");
@@ -69,6 +72,10 @@ Status parseFormat(std::span<const std::uint8_t> chunk, Format& f) {
 Status decodeWav(std::span<const std::uint8_t> bytes, std::string name,
                  std::unique_ptr<AudioClip>& out) {
   if (bytes.size() < 12) return Status::fail("too short for a WAV file");
+  if (bytes.size() > kMaxWavFileBytes) {
+    return Status::fail("the file is " + std::to_string(bytes.size()) +
+                        " bytes; a WAV file holds at most " + std::to_string(kMaxWavFileBytes));
+  }
   if (!tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) {
     return Status::fail("not a RIFF/WAVE file");
   }
@@ -94,6 +101,12 @@ Status decodeWav(std::span<const std::uint8_t> bytes, std::string name,
       if (size % format->blockAlign != 0) {
         return Status::fail("truncated: the data ends inside a sample frame");
       }
+      const std::uint64_t frames = size / format->blockAlign;
+      if (frames > std::uint64_t{kMaxWavSeconds} * format->sampleRate) {
+        const std::uint64_t seconds = (frames + format->sampleRate - 1) / format->sampleRate;
+        return Status::fail("the sound lasts " + std::to_string(seconds) + " seconds; at most " +
+                            std::to_string(kMaxWavSeconds) + " are read");
+      }
       const std::size_t count = chunk.size() / (format->bits / 8);
       std::vector<float> samples(count);
       for (std::size_t i = 0; i < count; ++i) {
@@ -117,12 +130,12 @@ Status decodeWav(std::span<const std::uint8_t> bytes, std::string name,
 }
 
 Status readWavFile(const std::filesystem::path& path, std::unique_ptr<AudioClip>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::fail("cannot open " + path.string());
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::fail("cannot read " + path.string());
-  Status s = decodeWav(bytes, path.stem().string(), out);
+  std::string bytes;
+  Status s = readRegularFile(path, bytes, kMaxWavFileBytes);
+  if (s) {
+    s = decodeWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                  path.stem().string(), out);
+  }
   if (!s) return Status::fail(path.string() + ": " + s.error());
   return s;
 }

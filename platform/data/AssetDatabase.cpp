@@ -40,11 +40,16 @@ bool AssetDatabase::resolveReference(const nlohmann::json& reference, const Type
                                      const std::string& path, DataFaults& faults,
                                      Ref<Object>& out) {
   const std::string at = jsonPath(path, "asset");
-  if (!reference["asset"].is_string()) {
-    faults.add(at, "expects a content path, not " + describeJson(reference["asset"]));
+  const nlohmann::json* name = jsonMember(reference, "asset");
+  if (name == nullptr) {
+    faults.add(path, "a reference to an asset is {\"asset\": \"path\"}");
     return false;
   }
-  Object* asset = load(reference["asset"].get<std::string>(), faults, at);
+  if (!name->is_string()) {
+    faults.add(at, "expects a content path, not " + describeJson(*name));
+    return false;
+  }
+  Object* asset = load(name->get_ref<const std::string&>(), faults, at);
   if (asset == nullptr) return false;
   if (desc.accepts && !desc.accepts(*asset)) {
     faults.add(at, "is not an asset of the kind this field takes");
@@ -160,9 +165,27 @@ Status AssetDatabase::loadShared(const std::filesystem::path& file, std::string_
 
 std::shared_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& file,
                                                 const std::string& name, DataFaults& faults) {
+  // Every asset being loaded is one link of the chain that reached this one.
+  if (loading_.size() > static_cast<std::size_t>(kMaxAssetNesting)) {
+    faults.add("", "lies more than " + std::to_string(kMaxAssetNesting) +
+                       " assets deep in assets that name one another");
+    return nullptr;
+  }
   nlohmann::json doc;
   if (!readJsonFile(file, doc, faults)) return nullptr;
-  if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string()) {
+  std::shared_ptr<Object> made;
+  readGuarded(faults, "", [&] {
+    made = readAsset(doc, name, faults);
+    return true;
+  });
+  if (!faults.empty()) return nullptr;
+  return made;
+}
+
+std::shared_ptr<Object> AssetDatabase::readAsset(const nlohmann::json& doc,
+                                                 const std::string& fileName, DataFaults& faults) {
+  const nlohmann::json* type = jsonMember(doc, "type");
+  if (type == nullptr || !type->is_string()) {
     faults.add("", "an asset file is an object with a \"type\"");
     return nullptr;
   }
@@ -172,50 +195,61 @@ std::shared_ptr<Object> AssetDatabase::loadJson(const std::filesystem::path& fil
       faults.add(jsonPath("", key), "is not a member of an asset (type, name, fields)");
     }
   }
-  const std::string typeName = doc["type"].get<std::string>();
+  std::string name = fileName;
+  if (const nlohmann::json* given = jsonMember(doc, "name")) {
+    if (given->is_string()) {
+      name = given->get<std::string>();
+    } else {
+      faults.add("/name", "expects a string, not " + describeJson(*given));
+    }
+  }
+  const nlohmann::json* fields = jsonMember(doc, "fields");
+  if (fields != nullptr && !fields->is_object()) {
+    faults.add("/fields", "expects an object, not " + describeJson(*fields));
+    return nullptr;
+  }
+  const std::string& typeName = type->get_ref<const std::string&>();
   if (auto custom = jsonLoaders_.find(typeName); custom != jsonLoaders_.end()) {
     static const nlohmann::json kNoFields = nlohmann::json::object();
-    const nlohmann::json& fields = doc.contains("fields") ? doc["fields"] : kNoFields;
-    if (!fields.is_object()) {
-      faults.add("/fields", "expects an object, not " + describeJson(fields));
-      return nullptr;
-    }
-    std::shared_ptr<Object> made = custom->second(fields, "/fields", *this, faults);
+    std::shared_ptr<Object> made;
+    readGuarded(faults, "/fields", [&] {
+      made = custom->second(fields != nullptr ? *fields : kNoFields, "/fields", *this, faults);
+      return true;
+    });
     if (!faults.empty() || !made) return nullptr;
     // An object held elsewhere too (a shared picture) keeps the name it was made with.
-    if (made.use_count() == 1) {
-      made->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
-                                                                    : name);
-    }
+    if (made.use_count() == 1) made->setName(name);
     return made;
   }
-  const TypeInfo* type = registry_.find(typeName);
-  if (type == nullptr || !type->createAsset) {
-    faults.add("/type", type == nullptr ? "unknown asset type '" + typeName + "'"
+  const TypeInfo* info = registry_.find(typeName);
+  if (info == nullptr || !info->createAsset) {
+    faults.add("/type", info == nullptr ? "unknown asset type '" + typeName + "'"
                                         : "'" + typeName + "' is not an asset type");
     return nullptr;
   }
-  std::unique_ptr<Object> asset = type->createAsset();
-  asset->setName(doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
-                                                                 : name);
-  if (doc.contains("fields")) {
-    const nlohmann::json& fields = doc["fields"];
-    if (!fields.is_object()) {
-      faults.add("/fields", "expects an object, not " + describeJson(fields));
-    } else {
-      AssetReferences references(*this);
-      JsonValueReader reader(registry_, references, faults);
-      for (const auto& [field, value] : fields.items()) {
-        const std::string at = jsonPath("/fields", field);
-        const FieldInfo* info = type->field(field);
-        if (info == nullptr) {
-          faults.add(at, "'" + typeName + "' has no field '" + field + "'");
-          continue;
-        }
-        Value v;
-        if (!reader.read(value, *info->desc, at, v)) continue;
-        if (Status s = registry_.setFieldFromData(*asset, field, v); !s) faults.add(at, s.error());
+  std::unique_ptr<Object> asset = info->createAsset();
+  asset->setName(name);
+  if (fields != nullptr) {
+    AssetReferences references(*this);
+    JsonValueReader reader(registry_, references, faults);
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+      // Plain names, not structured bindings: the guarded reading below captures them.
+      const std::string& field = it.key();
+      const nlohmann::json& value = it.value();
+      const std::string at = jsonPath("/fields", field);
+      const FieldInfo* fieldInfo = info->field(field);
+      if (fieldInfo == nullptr) {
+        faults.add(at, "'" + typeName + "' has no field '" + field + "'");
+        continue;
       }
+      readGuarded(faults, at, [&] {
+        Value v;
+        if (!reader.read(value, *fieldInfo->desc, at, v)) return false;
+        if (Status s = registry_.setFieldFromData(*asset, field, v); !s) {
+          faults.add(at, s.error());
+        }
+        return true;
+      });
     }
   }
   if (!faults.empty()) return nullptr;

@@ -30,6 +30,10 @@ namespace platform {
 class Log;
 class Registry;
 
+// Assets naming assets that name assets...: each is loaded inside the one that names it, so a
+// chain without bound would exhaust the stack. Content chains are a few links long.
+inline constexpr int kMaxAssetNesting = 32;
+
 class AssetDatabase {
  public:
   using FileLoader =
@@ -94,6 +98,8 @@ class AssetDatabase {
  private:
   std::shared_ptr<Object> loadJson(const std::filesystem::path& file, const std::string& name,
                                    DataFaults& faults);
+  std::shared_ptr<Object> readAsset(const nlohmann::json& doc, const std::string& fileName,
+                                    DataFaults& faults);
 
   ContentRoot root_;
   const Registry& registry_;

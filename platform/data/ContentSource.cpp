@@ -3,10 +3,12 @@
 #include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/JsonFile.h"
+#include "platform/data/JsonValueReader.h"
 #include "platform/data/SceneLoader.h"
 
 namespace platform {
@@ -28,6 +30,54 @@ bool readJsonFile(const ContentRoot& root, const std::string& relative, nlohmann
   if (!readJsonFile(file, out, faults, JsonLimits{}, report)) return false;
   if (progress != nullptr) progress->store(1.0f, std::memory_order_relaxed);
   return true;
+}
+
+// The names of a parsed build list; `scenes` is left empty on any fault.
+bool readBuildListDocument(const nlohmann::json& doc, std::vector<std::string>& scenes,
+                           DataFaults& faults) {
+  scenes.clear();
+  if (!doc.is_object()) {
+    faults.add("", "a build list is an object with an array \"scenes\", not " + describeJson(doc));
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [key, unused] : doc.items()) {
+    (void)unused;
+    if (key != "scenes") {
+      faults.add(jsonPath("", key), "is not a member of a build list (scenes)");
+      ok = false;
+    }
+  }
+  const nlohmann::json* list = jsonMember(doc, "scenes");
+  if (list == nullptr) {
+    faults.add("/scenes", "a build list needs an array of scene names");
+    return false;
+  }
+  if (!list->is_array()) {
+    faults.add("/scenes", "expects an array of scene names, not " + describeJson(*list));
+    return false;
+  }
+  std::vector<std::string> names;
+  names.reserve(list->size());
+  std::unordered_set<std::string_view> seen;  // views of the document's strings
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const nlohmann::json& entry = (*list)[i];
+    const std::string at = jsonPath("/scenes", i);
+    if (!entry.is_string() || !ContentRoot::isSceneName(entry.get_ref<const std::string&>())) {
+      faults.add(at, "expects a scene name (no '/', '\\' or control characters)");
+      ok = false;
+      continue;
+    }
+    const std::string& name = entry.get_ref<const std::string&>();
+    if (!seen.insert(name).second) {
+      faults.add(at, "the scene '" + name + "' is listed twice");
+      ok = false;
+      continue;
+    }
+    names.push_back(name);
+  }
+  if (ok) scenes = std::move(names);
+  return ok;
 }
 
 // Reads and parses on its own thread; builds on the main thread.
@@ -80,6 +130,14 @@ class ContentPreparation : public ScenePreparation {
 
 }  // namespace
 
+bool readBuildListText(std::string_view text, std::vector<std::string>& scenes,
+                       DataFaults& faults) {
+  scenes.clear();
+  nlohmann::json doc;
+  if (!parseJsonText(text, doc, faults)) return false;
+  return readBuildListDocument(doc, scenes, faults);
+}
+
 std::string sceneFilePath(std::string_view name) {
   return "scenes/" + std::string(name) + ".json";
 }
@@ -92,31 +150,7 @@ bool ContentSource::readBuildList(DataFaults& faults) {
   scenes_.clear();
   nlohmann::json doc;
   if (!readJsonFile(root_, "build.json", doc, faults)) return false;
-  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array()) {
-    faults.add("", "build.json is an object with an array \"scenes\"");
-    return false;
-  }
-  std::vector<std::string> names;
-  bool ok = true;
-  for (std::size_t i = 0; i < doc["scenes"].size(); ++i) {
-    const auto& entry = doc["scenes"][i];
-    const std::string at = jsonPath("/scenes", i);
-    if (!entry.is_string() || !ContentRoot::isSceneName(entry.get<std::string>())) {
-      faults.add(at, "expects a scene name (no '/', '\\' or control characters)");
-      ok = false;
-      continue;
-    }
-    const std::string name = entry.get<std::string>();
-    for (const auto& known : names) {
-      if (known == name) {
-        faults.add(at, "the scene '" + name + "' is listed twice");
-        ok = false;
-      }
-    }
-    names.push_back(name);
-  }
-  if (ok) scenes_ = std::move(names);
-  return ok;
+  return readBuildListDocument(doc, scenes_, faults);
 }
 
 bool ContentSource::has(std::string_view name) const {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Status.h"
@@ -42,6 +43,10 @@ class ContentSource : public SceneSource {
   Log& log_;
   std::vector<std::string> scenes_;
 };
+
+// The scene names of a build list's text, in order, as readBuildList takes them from
+// build.json; false with faults (and `scenes` left empty) when it has any.
+bool readBuildListText(std::string_view text, std::vector<std::string>& scenes, DataFaults& faults);
 
 // The file of a scene: "scenes/<name>.json".
 std::string sceneFilePath(std::string_view name);

@@ -8,17 +8,29 @@ std::string DataFault::text() const {
   return out + ": " + message;
 }
 
+namespace {
+void keep(std::vector<DataFault>& list, DataFault fault) {
+  if (list.size() < DataFaults::kMaxKept) {
+    list.push_back(std::move(fault));
+  } else if (list.size() == DataFaults::kMaxKept) {
+    list.push_back({fault.file, "",
+                    "more were found than the " + std::to_string(DataFaults::kMaxKept) +
+                        " listed here"});
+  }
+}
+}  // namespace
+
 void DataFaults::add(std::string path, std::string message) {
-  faults_.push_back({file_, std::move(path), std::move(message)});
+  keep(faults_, {file_, std::move(path), std::move(message)});
 }
 
 void DataFaults::warn(std::string path, std::string message) {
-  warnings_.push_back({file_, std::move(path), std::move(message)});
+  keep(warnings_, {file_, std::move(path), std::move(message)});
 }
 
 void DataFaults::append(const DataFaults& other) {
-  faults_.insert(faults_.end(), other.faults_.begin(), other.faults_.end());
-  warnings_.insert(warnings_.end(), other.warnings_.begin(), other.warnings_.end());
+  for (const DataFault& f : other.faults_) keep(faults_, f);
+  for (const DataFault& w : other.warnings_) keep(warnings_, w);
 }
 
 std::string jsonPath(const std::string& parent, std::string_view member) {

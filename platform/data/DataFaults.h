@@ -19,6 +19,10 @@ struct DataFault {
 
 class DataFaults {
  public:
+  // A damaged file can hold millions of faulty values; past this many only a note that more
+  // were found is kept, so reporting never costs more than the file.
+  static constexpr std::size_t kMaxKept = 1000;
+
   explicit DataFaults(std::string file) : file_(std::move(file)) {}
 
   void add(std::string path, std::string message);

@@ -1,6 +1,7 @@
 #include "platform/data/JsonValueReader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/core/Component.h"
@@ -33,6 +34,41 @@ std::string describeJson(const json& j) {
   }
 }
 
+NumberRead intFromJson(const json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    // Read unsigned: a value past the signed 64-bit range must not turn negative.
+    const auto v = j.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+      return NumberRead::OutOfRange;
+    }
+    out = static_cast<int>(v);
+    return NumberRead::Ok;
+  }
+  if (!j.is_number_integer()) return NumberRead::WrongType;
+  const auto v = j.get<std::int64_t>();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+    return NumberRead::OutOfRange;
+  }
+  out = static_cast<int>(v);
+  return NumberRead::Ok;
+}
+
+NumberRead floatFromJson(const json& j, float& out) {
+  if (!j.is_number()) return NumberRead::WrongType;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    return NumberRead::OutOfRange;
+  }
+  out = static_cast<float>(v);
+  return NumberRead::Ok;
+}
+
+const json* jsonMember(const json& object, std::string_view name) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(name);
+  return it == object.end() ? nullptr : &*it;
+}
+
 bool JsonValueReader::fail(const std::string& path, const std::string& message) {
   faults_.add(path, message);
   return false;
@@ -46,14 +82,14 @@ bool JsonValueReader::readNumbers(const json& j, std::size_t count, const std::s
                     (j.is_array() ? "an array of " + std::to_string(j.size()) : describeJson(j)));
   }
   for (std::size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) {
-      return fail(jsonPath(path, i), "expects a number, not " + describeJson(j[i]));
+    switch (floatFromJson(j[i], out[i])) {
+      case NumberRead::Ok:
+        break;
+      case NumberRead::WrongType:
+        return fail(jsonPath(path, i), "expects a number, not " + describeJson(j[i]));
+      case NumberRead::OutOfRange:
+        return fail(jsonPath(path, i), "is out of range");
     }
-    const double v = j[i].get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-      return fail(jsonPath(path, i), "is out of range");
-    }
-    out[i] = static_cast<float>(v);
   }
   return true;
 }
@@ -95,16 +131,21 @@ bool JsonValueReader::readArgument(const json& j, const std::string& path, Value
       return true;
     case json::value_t::number_integer:
     case json::value_t::number_unsigned: {
-      const auto v = j.get<long long>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        return fail(path, "is out of range");
+      int v = 0;
+      if (intFromJson(j, v) != NumberRead::Ok) {
+        return fail(path, "is out of range for a 32-bit integer");
       }
-      out = Value(static_cast<int>(v));
+      out = Value(v);
       return true;
     }
-    case json::value_t::number_float:
-      out = Value(j.get<float>());
+    case json::value_t::number_float: {
+      float v = 0;
+      if (floatFromJson(j, v) != NumberRead::Ok) {
+        return fail(path, "is out of range for a 32-bit float");
+      }
+      out = Value(v);
       return true;
+    }
     case json::value_t::string:
       out = Value(j.get<std::string>());
       return true;
@@ -143,12 +184,14 @@ bool JsonValueReader::readEvent(const json& j, const std::string& path, Value& o
                   "is not a member of a call (target, operation, argument, dynamic)");
       }
     }
-    if (!call.contains("target") || !call.contains("operation")) {
+    const json* targetJson = jsonMember(call, "target");
+    const json* operationJson = jsonMember(call, "operation");
+    if (targetJson == nullptr || operationJson == nullptr) {
       ok = fail(at, "a call needs a \"target\" and an \"operation\"");
       continue;
     }
     Value target;
-    if (!readArgument(call["target"], jsonPath(at, "target"), target)) {
+    if (!readArgument(*targetJson, jsonPath(at, "target"), target)) {
       ok = false;
       continue;
     }
@@ -157,12 +200,11 @@ bool JsonValueReader::readEvent(const json& j, const std::string& path, Value& o
       ok = fail(jsonPath(at, "target"), "expects a reference to an object or component");
       continue;
     }
-    if (!call["operation"].is_string()) {
-      ok = fail(jsonPath(at, "operation"),
-                "expects a string, not " + describeJson(call["operation"]));
+    if (!operationJson->is_string()) {
+      ok = fail(jsonPath(at, "operation"), "expects a string, not " + describeJson(*operationJson));
       continue;
     }
-    const std::string operation = call["operation"].get<std::string>();
+    const std::string operation = operationJson->get<std::string>();
     const TypeInfo* type = registry_.typeOf(**ref);
     const OperationInfo* op = type ? type->operation(operation) : nullptr;
     // An object named as the target stands for its first component that has the operation.
@@ -185,18 +227,19 @@ bool JsonValueReader::readEvent(const json& j, const std::string& path, Value& o
       continue;
     }
     Value argument;
-    if (call.contains("argument") &&
-        !readArgument(call["argument"], jsonPath(at, "argument"), argument)) {
+    const json* argumentJson = jsonMember(call, "argument");
+    if (argumentJson != nullptr &&
+        !readArgument(*argumentJson, jsonPath(at, "argument"), argument)) {
       ok = false;
       continue;
     }
     bool dynamic = false;
-    if (call.contains("dynamic")) {
-      if (!call["dynamic"].is_boolean()) {
-        ok = fail(jsonPath(at, "dynamic"), "expects a bool, not " + describeJson(call["dynamic"]));
+    if (const json* d = jsonMember(call, "dynamic")) {
+      if (!d->is_boolean()) {
+        ok = fail(jsonPath(at, "dynamic"), "expects a bool, not " + describeJson(*d));
         continue;
       }
-      dynamic = call["dynamic"].get<bool>();
+      dynamic = d->get<bool>();
     }
     const bool fits = dynamic || (op->argument == ValueType::None && argument.isNone()) ||
                       argument.type() == op->argument ||
@@ -204,7 +247,7 @@ bool JsonValueReader::readEvent(const json& j, const std::string& path, Value& o
                       (op->argument == ValueType::Object && argument.isNone());
     if (!fits) {
       const std::string wants = op->argument == ValueType::None ? "no argument" : op->argumentLabel;
-      ok = fail(call.contains("argument") ? jsonPath(at, "argument") : at,
+      ok = fail(argumentJson != nullptr ? jsonPath(at, "argument") : at,
                 "'" + type->name + "." + operation + "' takes " + wants + ", not " +
                     valueTypeName(argument.type()));
       continue;
@@ -223,24 +266,30 @@ bool JsonValueReader::read(const json& j, const TypeDesc& desc, const std::strin
       out = Value(j.get<bool>());
       return true;
     case TypeKind::Int: {
-      if (!j.is_number_integer() && !j.is_number_unsigned()) {
-        return fail(path, "expects a whole number, not " + describeJson(j));
+      int v = 0;
+      switch (intFromJson(j, v)) {
+        case NumberRead::Ok:
+          out = Value(v);
+          return true;
+        case NumberRead::WrongType:
+          return fail(path, "expects a whole number, not " + describeJson(j));
+        case NumberRead::OutOfRange:
+          return fail(path, "is out of range for a 32-bit integer");
       }
-      const auto v = j.get<long long>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        return fail(path, "is out of range for a 32-bit integer");
-      }
-      out = Value(static_cast<int>(v));
-      return true;
+      return false;
     }
     case TypeKind::Float: {
-      if (!j.is_number()) return fail(path, "expects a number, not " + describeJson(j));
-      const double v = j.get<double>();
-      if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-        return fail(path, "is out of range for a 32-bit float");
+      float v = 0;
+      switch (floatFromJson(j, v)) {
+        case NumberRead::Ok:
+          out = Value(v);
+          return true;
+        case NumberRead::WrongType:
+          return fail(path, "expects a number, not " + describeJson(j));
+        case NumberRead::OutOfRange:
+          return fail(path, "is out of range for a 32-bit float");
       }
-      out = Value(static_cast<float>(v));
-      return true;
+      return false;
     }
     case TypeKind::String: {
       if (!j.is_string()) return fail(path, "expects a string, not " + describeJson(j));

@@ -66,4 +66,16 @@ class JsonValueReader {
 // How a JSON value is named in fault messages ("a string", "an array", ...).
 std::string describeJson(const nlohmann::json& json);
 
+// A JSON number as the engine holds it. Nothing is cast unchecked: a value that does not fit
+// is refused, never wrapped round or made infinite.
+enum class NumberRead { Ok, WrongType, OutOfRange };
+// Whole numbers only (a number with a point is WrongType, as scene data has always had it).
+NumberRead intFromJson(const nlohmann::json& json, int& out);
+// Any finite number within a float's range.
+NumberRead floatFromJson(const nlohmann::json& json, float& out);
+
+// The member `name` of `object`, or null when it has none or is not an object; unlike
+// operator[] on a const value, never undefined for a missing member.
+const nlohmann::json* jsonMember(const nlohmann::json& object, std::string_view name);
+
 }  // namespace platform

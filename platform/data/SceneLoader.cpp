@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/JsonFile.h"
 #include "platform/data/JsonValueReader.h"
 
 namespace platform {
@@ -56,12 +57,16 @@ class SceneReferences : public ReferenceResolver {
       return false;
     if (reference.contains("asset"))
       return assets_.resolveReference(reference, desc, path, faults, out);
-    if (!reference["ref"].is_string()) {
-      faults.add(jsonPath(path, "ref"),
-                 "expects a path or an #id, not " + describeJson(reference["ref"]));
+    const json* refJson = jsonMember(reference, "ref");
+    if (refJson == nullptr) {
+      faults.add(path, "a reference is {\"ref\": ...} or {\"asset\": ...}");
       return false;
     }
-    const std::string ref = reference["ref"].get<std::string>();
+    if (!refJson->is_string()) {
+      faults.add(jsonPath(path, "ref"), "expects a path or an #id, not " + describeJson(*refJson));
+      return false;
+    }
+    const std::string ref = refJson->get<std::string>();
     Object* target = nullptr;
     if (!ref.empty() && ref[0] == '#') {
       auto it = ids_.find(std::string_view(ref).substr(1));
@@ -74,12 +79,12 @@ class SceneReferences : public ReferenceResolver {
       return false;
     }
     std::string wanted;
-    if (reference.contains("component")) {
-      if (!reference["component"].is_string()) {
+    if (const json* component = jsonMember(reference, "component")) {
+      if (!component->is_string()) {
         faults.add(jsonPath(path, "component"), "expects a type name");
         return false;
       }
-      wanted = reference["component"].get<std::string>();
+      wanted = component->get<std::string>();
     }
     Object* chosen = pick(*target, desc, wanted);
     if (chosen == nullptr) {
@@ -125,89 +130,172 @@ class SceneReferences : public ReferenceResolver {
     return nullptr;
   }
 
-  // A path's first step is a root's name: an index of the roots (the first of each name,
-  // as the scene's own lookup finds) keeps large scenes from being scanned per reference.
+  // What the scene's own lookup finds (the first child of each name at every step, trying
+  // each root of the first step's name in turn), through indexes made as lookups pass, so
+  // that neither many references nor long lists of siblings are scanned once per reference.
   SceneObject* findByPath(std::string_view path) {
     if (!rootsIndexed_) {
-      for (SceneObject* root : scene_.rootObjects()) roots_.emplace(root->name(), root);
+      for (SceneObject* root : scene_.rootObjects()) roots_[root->name()].push_back(root);
       rootsIndexed_ = true;
     }
     const std::size_t slash = path.find('/');
     auto it = roots_.find(path.substr(0, slash));
     if (it == roots_.end()) return nullptr;
-    if (slash == std::string_view::npos) return it->second;
-    if (SceneObject* found = it->second->find(path.substr(slash + 1))) return found;
-    return scene_.find(path);  // a later root of the same name may hold it
+    if (slash == std::string_view::npos) return it->second.front();
+    for (SceneObject* root : it->second) {
+      if (SceneObject* found = walk(*root, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  }
+
+  // `path` below `from`; empty steps are skipped, and a path of none names nothing.
+  SceneObject* walk(SceneObject& from, std::string_view path) {
+    SceneObject* at = &from;
+    while (!path.empty()) {
+      const std::size_t slash = path.find('/');
+      const std::string_view part = path.substr(0, slash);
+      path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+      if (part.empty()) continue;
+      auto [index, fresh] = children_.try_emplace(at);
+      if (fresh) {
+        for (std::size_t i = 0; i < at->childCount(); ++i) {
+          index->second.emplace(at->child(i).name(), &at->child(i));  // keeps the first
+        }
+      }
+      const auto child = index->second.find(part);
+      if (child == index->second.end()) return nullptr;
+      at = child->second;
+    }
+    return at == &from ? nullptr : at;
   }
 
   Scene& scene_;
   const Registry& registry_;
   AssetDatabase& assets_;
   const std::map<std::string, Object*, std::less<>>& ids_;
-  std::unordered_map<std::string_view, SceneObject*> roots_;
+  // Names are views of the objects' own, which no field read renames.
+  std::unordered_map<std::string_view, std::vector<SceneObject*>> roots_;
+  std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>>
+      children_;
   bool rootsIndexed_ = false;
+};
+
+// One step more on a JSON path for as long as the step lives: a walk down the tree keeps one
+// path, which every level lengthens and shortens again, instead of a copy per level.
+class PathStep {
+ public:
+  PathStep(std::string& path, std::string_view member) : path_(path), length_(path.size()) {
+    path_ += jsonPath("", member);
+  }
+  PathStep(std::string& path, std::size_t index) : path_(path), length_(path.size()) {
+    path_ += jsonPath("", index);
+  }
+  ~PathStep() { path_.resize(length_); }
+  PathStep(const PathStep&) = delete;
+  PathStep& operator=(const PathStep&) = delete;
+
+ private:
+  std::string& path_;
+  std::size_t length_;
 };
 
 class Builder {
  public:
-  Builder(const Registry& registry, Scene& scene, DataFaults& faults)
-      : registry_(registry), scene_(scene), faults_(faults) {}
+  Builder(const Registry& registry, Scene& scene, DataFaults& faults, std::string at)
+      : registry_(registry), scene_(scene), faults_(faults), path_(std::move(at)) {}
 
-  void object(const json& j, const std::string& path, Transform* parent) {
+  // The objects of `list` (the path so far is the list's), under `parent`, at `level` (roots
+  // are level 1).
+  void objects(const json& list, Transform* parent, int level) {
+    if (level > kMaxObjectNesting) {
+      // Once for the list, at its first object: the rest are as deep.
+      if (!list.empty()) {
+        faults_.add(jsonPath(path_, std::size_t{0}), "nests objects deeper than " +
+                                                         std::to_string(kMaxObjectNesting) +
+                                                         " levels, more than a scene may");
+      }
+      return;
+    }
+    std::unordered_map<std::string_view, std::size_t> firstOfName;
+    const std::size_t listLength = path_.size();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      PathStep step(path_, i);
+      const json& item = list[i];
+      if (const json* name = jsonMember(item, "name"); name != nullptr && name->is_string()) {
+        const auto& text = name->get_ref<const std::string&>();
+        if (auto [first, fresh] = firstOfName.emplace(text, i); !fresh) {
+          faults_.warn(jsonPath(path_, "name"),
+                       "an earlier sibling (" +
+                           jsonPath(path_.substr(0, listLength), first->second) + ") is named '" +
+                           text + "' too; a path finds the first");
+        }
+      }
+      // A reader that throws after all (a case the checks missed) faults this object only.
+      readGuarded(faults_, path_, [&] {
+        object(item, parent, level);
+        return true;
+      });
+    }
+  }
+
+  // One object at the current path.
+  void object(const json& j, Transform* parent, int level) {
     if (!j.is_object()) {
-      faults_.add(path, "expects an object, not " + describeJson(j));
+      faults_.add(path_, "expects an object, not " + describeJson(j));
       return;
     }
     checkMembers(j, {"name", "id", "active", "tag", "layer", "transform", "components", "children"},
-                 path, "an object", faults_);
-    if (!j.contains("name") || !j["name"].is_string()) {
-      faults_.add(jsonPath(path, "name"), "an object needs a name (a string)");
+                 path_, "an object", faults_);
+    const json* name = jsonMember(j, "name");
+    if (name == nullptr || !name->is_string()) {
+      faults_.add(at("name"), "an object needs a name (a string)");
       return;
     }
-    SceneObject& o = scene_.createObject(j["name"].get<std::string>(), parent);
-    if (j.contains("active")) {
-      if (j["active"].is_boolean()) {
-        o.setActive(j["active"].get<bool>());
+    SceneObject& o = scene_.createObject(name->get<std::string>(), parent);
+    if (const json* active = jsonMember(j, "active")) {
+      if (active->is_boolean()) {
+        o.setActive(active->get<bool>());
       } else {
-        faults_.add(jsonPath(path, "active"), "expects a bool, not " + describeJson(j["active"]));
+        faults_.add(at("active"), "expects a bool, not " + describeJson(*active));
       }
     }
-    if (j.contains("tag")) {
-      if (j["tag"].is_string()) {
-        o.setTag(j["tag"].get<std::string>());
+    if (const json* tag = jsonMember(j, "tag")) {
+      if (tag->is_string()) {
+        o.setTag(tag->get<std::string>());
       } else {
-        faults_.add(jsonPath(path, "tag"), "expects a string, not " + describeJson(j["tag"]));
+        faults_.add(at("tag"), "expects a string, not " + describeJson(*tag));
       }
     }
-    if (j.contains("layer")) {
-      if (j["layer"].is_number_integer() && j["layer"].get<int>() >= 0 &&
-          j["layer"].get<int>() < 32) {
-        o.setLayer(j["layer"].get<int>());
+    if (const json* layer = jsonMember(j, "layer")) {
+      int value = 0;
+      if (intFromJson(*layer, value) == NumberRead::Ok && value >= 0 && value < 32) {
+        o.setLayer(value);
       } else {
-        faults_.add(jsonPath(path, "layer"), "expects a layer number from 0 to 31");
+        faults_.add(at("layer"), "expects a layer number from 0 to 31");
       }
     }
-    remember(j, path, o);
-    if (j.contains("transform"))
-      transform(j["transform"], jsonPath(path, "transform"), o.transform());
-    if (j.contains("components")) {
-      const json& list = j["components"];
-      if (!list.is_array()) {
-        faults_.add(jsonPath(path, "components"), "expects an array, not " + describeJson(list));
+    remember(j, o);
+    if (const json* t = jsonMember(j, "transform")) {
+      PathStep step(path_, "transform");
+      transform(*t, o.transform());
+    }
+    if (const json* list = jsonMember(j, "components")) {
+      PathStep step(path_, "components");
+      if (!list->is_array()) {
+        faults_.add(path_, "expects an array, not " + describeJson(*list));
       } else {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          component(list[i], jsonPath(jsonPath(path, "components"), i), o);
+        for (std::size_t i = 0; i < list->size(); ++i) {
+          PathStep item(path_, i);
+          component((*list)[i], o);
         }
       }
     }
-    if (j.contains("children")) {
-      const json& list = j["children"];
-      if (!list.is_array()) {
-        faults_.add(jsonPath(path, "children"), "expects an array, not " + describeJson(list));
+    if (const json* list = jsonMember(j, "children")) {
+      PathStep step(path_, "children");
+      if (!list->is_array()) {
+        faults_.add(path_, "expects an array, not " + describeJson(*list));
       } else {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-          object(list[i], jsonPath(jsonPath(path, "children"), i), &o.transform());
-        }
+        objects(*list, &o.transform(), level + 1);
       }
     }
   }
@@ -216,83 +304,87 @@ class Builder {
   const std::map<std::string, Object*, std::less<>>& ids() const { return ids_; }
 
  private:
-  void remember(const json& j, const std::string& path, Object& o) {
-    if (!j.contains("id")) return;
-    if (!j["id"].is_string() || j["id"].get<std::string>().empty()) {
-      faults_.add(jsonPath(path, "id"), "expects a non-empty string");
+  // The path of a member of the current value, for a fault.
+  std::string at(std::string_view member) const { return jsonPath(path_, member); }
+
+  void remember(const json& j, Object& o) {
+    const json* idJson = jsonMember(j, "id");
+    if (idJson == nullptr) return;
+    if (!idJson->is_string() || idJson->get_ref<const std::string&>().empty()) {
+      faults_.add(at("id"), "expects a non-empty string");
       return;
     }
-    const std::string id = j["id"].get<std::string>();
+    const std::string& id = idJson->get_ref<const std::string&>();
     if (!ids_.emplace(id, &o).second) {
-      faults_.add(jsonPath(path, "id"), "the id '" + id + "' is used twice");
+      faults_.add(at("id"), "the id '" + id + "' is used twice");
     }
   }
 
-  void transform(const json& j, const std::string& path, Transform& t) {
+  void transform(const json& j, Transform& t) {
     if (!j.is_object()) {
-      faults_.add(path, "expects an object, not " + describeJson(j));
+      faults_.add(path_, "expects an object, not " + describeJson(j));
       return;
     }
-    checkMembers(j, {"position", "rotation", "scale"}, path, "a transform", faults_);
+    checkMembers(j, {"position", "rotation", "scale"}, path_, "a transform", faults_);
     struct NoReferences : ReferenceResolver {
-      bool resolve(const json&, const TypeDesc&, const std::string& at, DataFaults& f,
+      bool resolve(const json&, const TypeDesc&, const std::string& where, DataFaults& f,
                    Ref<Object>&) override {
-        f.add(at, "a transform holds no references");
+        f.add(where, "a transform holds no references");
         return false;
       }
-      bool checkContentPath(const std::string&, const std::string& at, DataFaults& f) override {
-        f.add(at, "a transform names no files");
+      bool checkContentPath(const std::string&, const std::string& where, DataFaults& f) override {
+        f.add(where, "a transform names no files");
         return false;
       }
     } none;
     JsonValueReader reader(registry_, none, faults_);
     Value v;
-    if (j.contains("position") && reader.read(j["position"], *TypeDesc::of(TypeKind::Vector3),
-                                              jsonPath(path, "position"), v)) {
+    if (const json* p = jsonMember(j, "position");
+        p != nullptr && reader.read(*p, *TypeDesc::of(TypeKind::Vector3), at("position"), v)) {
       t.setLocalPosition(*v.get<Vec3>());
     }
-    if (j.contains("rotation") && reader.read(j["rotation"], *TypeDesc::of(TypeKind::Rotation),
-                                              jsonPath(path, "rotation"), v)) {
+    if (const json* r = jsonMember(j, "rotation");
+        r != nullptr && reader.read(*r, *TypeDesc::of(TypeKind::Rotation), at("rotation"), v)) {
       t.setLocalRotation(*v.get<Quat>());
     }
-    if (j.contains("scale") &&
-        reader.read(j["scale"], *TypeDesc::of(TypeKind::Vector3), jsonPath(path, "scale"), v)) {
+    if (const json* s = jsonMember(j, "scale");
+        s != nullptr && reader.read(*s, *TypeDesc::of(TypeKind::Vector3), at("scale"), v)) {
       t.setLocalScale(*v.get<Vec3>());
     }
   }
 
-  void component(const json& j, const std::string& path, SceneObject& o) {
+  void component(const json& j, SceneObject& o) {
     if (!j.is_object()) {
-      faults_.add(path, "expects an object, not " + describeJson(j));
+      faults_.add(path_, "expects an object, not " + describeJson(j));
       return;
     }
-    checkMembers(j, {"type", "id", "enabled", "fields"}, path, "a component", faults_);
-    if (!j.contains("type") || !j["type"].is_string()) {
-      faults_.add(jsonPath(path, "type"), "a component needs a type (a string)");
+    checkMembers(j, {"type", "id", "enabled", "fields"}, path_, "a component", faults_);
+    const json* type = jsonMember(j, "type");
+    if (type == nullptr || !type->is_string()) {
+      faults_.add(at("type"), "a component needs a type (a string)");
       return;
     }
-    const std::string typeName = j["type"].get<std::string>();
+    const std::string& typeName = type->get_ref<const std::string&>();
     std::string error;
     std::unique_ptr<Component> made = registry_.create(typeName, &error);
     if (!made) {
-      faults_.add(jsonPath(path, "type"), error);
+      faults_.add(at("type"), error);
       return;
     }
-    if (j.contains("enabled")) {
-      if (j["enabled"].is_boolean()) {
-        made->setEnabled(j["enabled"].get<bool>());
+    if (const json* enabled = jsonMember(j, "enabled")) {
+      if (enabled->is_boolean()) {
+        made->setEnabled(enabled->get<bool>());
       } else {
-        faults_.add(jsonPath(path, "enabled"), "expects a bool, not " + describeJson(j["enabled"]));
+        faults_.add(at("enabled"), "expects a bool, not " + describeJson(*enabled));
       }
     }
     Component& c = o.addComponent(std::move(made));
-    remember(j, path, c);
-    if (j.contains("fields")) {
-      if (!j["fields"].is_object()) {
-        faults_.add(jsonPath(path, "fields"),
-                    "expects an object, not " + describeJson(j["fields"]));
+    remember(j, c);
+    if (const json* fields = jsonMember(j, "fields")) {
+      if (!fields->is_object()) {
+        faults_.add(at("fields"), "expects an object, not " + describeJson(*fields));
       } else {
-        pending_.push_back({&c, registry_.find(typeName), &j["fields"], jsonPath(path, "fields")});
+        pending_.push_back({&c, registry_.find(typeName), fields, at("fields")});
       }
     }
   }
@@ -300,6 +392,7 @@ class Builder {
   const Registry& registry_;
   Scene& scene_;
   DataFaults& faults_;
+  std::string path_;  // of the value being read
   std::vector<PendingFields> pending_;
   std::map<std::string, Object*, std::less<>> ids_;
 };
@@ -311,7 +404,10 @@ void setFields(const Builder& builder, Scene& scene, const Registry& registry,
   SceneReferences references(scene, registry, assets, builder.ids());
   JsonValueReader reader(registry, references, faults);
   for (const PendingFields& p : builder.pending()) {
-    for (const auto& [field, value] : p.fields->items()) {
+    for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
+      // Plain names, not structured bindings: the guarded reading below captures them.
+      const std::string& field = it.key();
+      const nlohmann::json& value = it.value();
       const std::string at = jsonPath(p.path, field);
       const FieldInfo* info = p.type ? p.type->field(field) : nullptr;
       if (info == nullptr) {
@@ -324,9 +420,12 @@ void setFields(const Builder& builder, Scene& scene, const Registry& registry,
             at, "field '" + p.type->name + "." + field + "' is set by the code, not by scene data");
         continue;
       }
-      Value v;
-      if (!reader.read(value, *info->desc, at, v)) continue;
-      if (Status s = registry.setField(*p.component, field, v); !s) faults.add(at, s.error());
+      readGuarded(faults, at, [&] {
+        Value v;
+        if (!reader.read(value, *info->desc, at, v)) return false;
+        if (Status s = registry.setField(*p.component, field, v); !s) faults.add(at, s.error());
+        return true;
+      });
     }
   }
 }
@@ -340,15 +439,13 @@ bool SceneLoader::build(const json& document, Scene& scene, DataFaults& faults) 
     return false;
   }
   checkMembers(document, {"objects"}, "", "a scene", faults);
-  if (!document.contains("objects") || !document["objects"].is_array()) {
+  const json* objects = jsonMember(document, "objects");
+  if (objects == nullptr || !objects->is_array()) {
     faults.add("/objects", "a scene needs an array of objects");
     return false;
   }
-  Builder builder(registry_, scene, faults);
-  const json& objects = document["objects"];
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    builder.object(objects[i], jsonPath("/objects", i), nullptr);
-  }
+  Builder builder(registry_, scene, faults, "/objects");
+  builder.objects(*objects, nullptr, 1);
   setFields(builder, scene, registry_, assets_, faults);
   return faults.size() == before;
 }
@@ -356,8 +453,11 @@ bool SceneLoader::build(const json& document, Scene& scene, DataFaults& faults) 
 bool SceneLoader::buildObject(const json& object, const std::string& at, Scene& scene,
                               DataFaults& faults) {
   const std::size_t before = faults.size();
-  Builder builder(registry_, scene, faults);
-  builder.object(object, at, nullptr);
+  Builder builder(registry_, scene, faults, at);
+  readGuarded(faults, at, [&] {
+    builder.object(object, nullptr, 1);
+    return true;
+  });
   setFields(builder, scene, registry_, assets_, faults);
   return faults.size() == before;
 }

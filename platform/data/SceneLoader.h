@@ -24,6 +24,10 @@ class AssetDatabase;
 class Registry;
 class Scene;
 
+// Objects inside one another, roots counting as the first level. Lessons nest a handful;
+// transforms are composed parent by parent, so a tree without bound would exhaust the stack.
+inline constexpr int kMaxObjectNesting = 64;
+
 class SceneLoader {
  public:
   SceneLoader(const Registry& registry, AssetDatabase& assets)

@@ -48,9 +48,25 @@ bool Tour::parse(const nlohmann::json& document, const std::string& fallbackName
       }
     }
   }
-  out.name = document.contains("name") && document["name"].is_string()
-                 ? document["name"].get<std::string>()
-                 : fallbackName;
+  // "failure" is the line a tour written to fail ends with; the scripts that run such tours
+  // read it, the player does not.
+  for (const auto& [key, unused] : document.items()) {
+    (void)unused;
+    if (key != "name" && key != "steps" && key != "settings" && key != "failure") {
+      faults.add(jsonPath("", key), "is not a member of a tour (name, steps, settings, failure)");
+    }
+  }
+  if (document.contains("failure") && !document["failure"].is_string()) {
+    faults.add("/failure", "expects a string, not " + describeJson(document["failure"]));
+  }
+  out.name = fallbackName;
+  if (document.contains("name")) {
+    if (document["name"].is_string()) {
+      out.name = document["name"].get<std::string>();
+    } else {
+      faults.add("/name", "expects a string, not " + describeJson(document["name"]));
+    }
+  }
   const auto& steps = document["steps"];
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const std::string at = jsonPath("/steps", i);

@@ -13,7 +13,10 @@
 //
 // When the application quits, the steps left are checked at once (an input left over fails).
 // A top-level "settings" object ({"DONT_PLAY_INTRO": 1}) seeds the settings store before the
-// first frame, as an earlier run would have left it: whole numbers, numbers and texts.
+// first frame, as an earlier run would have left it: whole numbers, numbers and texts. A tour
+// has no other members but "failure", the line a tour written to fail ends with (read by the
+// scripts that run such tours); what each step may hold besides its time is its input's or
+// expectation's shape (TourPlayer::validate).
 //
 // Inputs ("do") are performed by actions that the modules register with the player (click,
 // touch, key, accelerometer, target found, push message, ...). Objects are named by their

@@ -113,14 +113,23 @@ TourPlayer::TourPlayer(Engine& engine, Tour tour)
     : engine_(engine),
       tour_(std::move(tour)),
       capture_(engine.log()),
-      done_(tour_.steps.size(), false) {}
-
-void TourPlayer::addAction(std::string name, Action action) {
-  actions_[std::move(name)] = std::move(action);
+      done_(tour_.steps.size(), false) {
+  addOwnExpectations();
 }
 
-void TourPlayer::addExpectation(std::string key, Expectation expectation) {
-  expectations_[std::move(key)] = std::move(expectation);
+void TourPlayer::addAction(std::string name, StepShape shape, Action action) {
+  Registered entry{name, std::move(shape), std::move(action)};
+  actions_[std::move(name)] = std::move(entry);
+}
+
+void TourPlayer::addExpectation(std::string key, StepShape shape, Expectation expectation) {
+  for (Registered& entry : expectations_) {
+    if (entry.name != key) continue;
+    entry.shape = std::move(shape);
+    entry.run = std::move(expectation);
+    return;
+  }
+  expectations_.push_back({std::move(key), std::move(shape), std::move(expectation)});
 }
 
 bool TourPlayer::hasAction(std::string_view name) const {
@@ -220,11 +229,82 @@ bool TourPlayer::afterEnd() {
   return true;
 }
 
-bool TourPlayer::perform(std::size_t index) {
-  const TourStep& step = tour_.steps[index];
-  done_[index] = true;
-  ++doneCount_;
-  if (narrator_) {
+namespace {
+constexpr std::string_view kInputMembers[] = {"at", "frame", "do"};
+constexpr std::string_view kExpectationStepMembers[] = {"at", "frame", "expect"};
+
+// What a JSON exception says, without the library's prefix; a parse error would quote the
+// text it read, so it is only named.
+std::string whatWentWrong(const nlohmann::json::exception& e) {
+  if (dynamic_cast<const nlohmann::json::parse_error*>(&e) != nullptr) {
+    return "a text in it could not be read as JSON";
+  }
+  std::string_view what = e.what();
+  if (const std::size_t end = what.find("] "); what.starts_with("[json.") && end != what.npos) {
+    what.remove_prefix(end + 2);
+  }
+  return std::string(what);
+}
+}  // namespace
+
+const TourPlayer::Registered* TourPlayer::expectationFor(const nlohmann::json& e) const {
+  for (const Registered& entry : expectations_) {
+    if (e.contains(entry.name)) return &entry;
+  }
+  return nullptr;
+}
+
+namespace {
+// As Tour::parse leaves a step: "do" a name or "expect" an object. Steps made otherwise are
+// refused before anything reads them.
+bool wellFormed(const TourStep& step) {
+  if (!step.body || !step.body->is_object()) return false;
+  const auto member = step.body->find(step.isExpectation ? "expect" : "do");
+  return member != step.body->end() &&
+         (step.isExpectation ? member->is_object() : member->is_string());
+}
+}  // namespace
+
+bool TourPlayer::checkStep(const TourStep& step, DataFaults& faults) const {
+  const std::string at = jsonPath("/steps", step.index);
+  if (!wellFormed(step)) {
+    faults.add(at, "a step has either \"do\" (an input) or \"expect\" (an expectation)");
+    return false;
+  }
+  const nlohmann::json& body = *step.body;
+  if (step.isExpectation) {
+    const std::size_t before = faults.size();
+    StepShape().check(body, at, faults, "an expectation step", kExpectationStepMembers);
+    const nlohmann::json& e = body["expect"];
+    if (const Registered* entry = expectationFor(e)) {
+      entry->shape.check(e, jsonPath(at, "expect"), faults,
+                         "the \"" + entry->name + "\" expectation");
+    } else {
+      std::string known;
+      for (const Registered& x : expectations_) known += (known.empty() ? "" : ", ") + x.name;
+      faults.add(jsonPath(at, "expect"), "states no known expectation (" + known + ")");
+    }
+    return faults.size() == before;
+  }
+  const std::string name = body["do"].get<std::string>();
+  const auto it = actions_.find(name);
+  if (it == actions_.end()) {
+    std::string known;
+    for (const auto& [input, unused] : actions_) known += (known.empty() ? "" : ", ") + input;
+    faults.add(jsonPath(at, "do"), "there is no input '" + name + "' (" + known + ")");
+    return false;
+  }
+  return it->second.shape.check(body, at, faults, "the \"" + name + "\" input", kInputMembers);
+}
+
+bool TourPlayer::validate(DataFaults& faults) const {
+  const std::size_t before = faults.size();
+  for (const TourStep& step : tour_.steps) checkStep(step, faults);
+  return faults.size() == before;
+}
+
+Status TourPlayer::run(const TourStep& step) {
+  if (narrator_ && wellFormed(step)) {
     std::string line = describe(step) + ": " +
                        (step.isExpectation ? "expect " + (*step.body)["expect"].dump()
                                            : (*step.body)["do"].get<std::string>());
@@ -232,14 +312,36 @@ bool TourPlayer::perform(std::size_t index) {
       line += " " + (*step.body)["target"].dump();
     narrator_(line);
   }
-  Status result = Status::ok();
+  // A player need not have been validated first: a step that does not fit fails here, before
+  // its code reads it.
+  DataFaults faults("");
+  if (!checkStep(step, faults)) {
+    const DataFault& first = faults.all().front();
+    std::string message = first.path + ": " + first.message;
+    if (faults.size() > 1) message += " (and " + std::to_string(faults.size() - 1) + " more)";
+    return Status::fail(message);
+  }
   if (step.isExpectation) {
-    result = check((*step.body)["expect"]);
-  } else {
-    const std::string name = (*step.body)["do"].get<std::string>();
-    auto it = actions_.find(name);
-    result = it == actions_.end() ? Status::fail("there is no input '" + name + "'")
-                                  : it->second(*step.body, *this);
+    const nlohmann::json& e = (*step.body)["expect"];
+    const Registered& entry = *expectationFor(e);
+    return entry.run(StepMembers(e, entry.shape, "the \"" + entry.name + "\" expectation"), *this);
+  }
+  const std::string name = (*step.body)["do"].get<std::string>();
+  const Registered& entry = actions_.find(name)->second;
+  return entry.run(StepMembers(*step.body, entry.shape, "the \"" + name + "\" input"), *this);
+}
+
+bool TourPlayer::perform(std::size_t index) {
+  const TourStep& step = tour_.steps[index];
+  done_[index] = true;
+  ++doneCount_;
+  Status result = Status::ok();
+  try {
+    result = run(step);
+  } catch (const StepShapeError& e) {
+    result = Status::fail(e.what());
+  } catch (const nlohmann::json::exception& e) {
+    result = Status::fail("the step could not be performed: " + whatWentWrong(e));
   }
   if (!result) {
     failure_ = describe(step) + ": " + result.error();
@@ -248,127 +350,142 @@ bool TourPlayer::perform(std::size_t index) {
   return true;
 }
 
-Status TourPlayer::check(const nlohmann::json& e) {
-  if (e.contains("log")) {
-    if (!e["log"].is_string()) return Status::fail("\"log\" expects the text of a line");
-    const std::string text = e["log"].get<std::string>();
-    if (capture_.contains(text)) return Status::ok();
-    std::string last =
-        capture_.lines().empty() ? "nothing" : "'" + capture_.lines().back().text + "'";
-    return Status::fail("expected the log line '" + text +
-                        "', but it has not appeared (last line: " + last + ")");
-  }
-  if (e.contains("active")) {
-    if (!e["active"].is_string()) return Status::fail("\"active\" expects an object path");
-    const std::string path = e["active"].get<std::string>();
-    const bool wanted = !e.contains("is") || e["is"].get<bool>();
-    SceneObject* o = findObject(path);
-    const bool active = o != nullptr && o->activeInHierarchy();
-    if (active == wanted) return Status::ok();
-    const std::string seen = o == nullptr ? "there is no such object"
-                             : active     ? "it is active"
-                                          : "it is inactive";
-    return Status::fail("expected '" + path + "' to be " + (wanted ? "active" : "inactive") +
-                        ", but " + seen);
-  }
-  if (e.contains("field")) {
-    if (!e["field"].is_string() || !e.contains("component") || !e["component"].is_string() ||
-        !e.contains("name") || !e["name"].is_string() || !e.contains("equals")) {
-      return Status::fail(
-          "a field expectation names \"field\" (an object path), \"component\", \"name\" and "
-          "\"equals\"");
-    }
-    const std::string path = e["field"].get<std::string>();
-    SceneObject* o = findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    const std::string typeName = e["component"].get<std::string>();
-    const std::string fieldName = e["name"].get<std::string>();
-    const Registry& registry = engine_.registry();
-    Component* target = nullptr;
-    for (const auto& c : o->components()) {
-      const TypeInfo* t = registry.typeOf(*c);
-      if (t != nullptr && t->name == typeName) {
-        target = c.get();
-        break;
-      }
-    }
-    if (target == nullptr)
-      return Status::fail("'" + path + "' has no component '" + typeName + "'");
-    const FieldInfo* field = registry.typeOf(*target)->field(fieldName);
-    if (field == nullptr)
-      return Status::fail("'" + typeName + "' has no field '" + fieldName + "'");
-    DataFaults faults("tour");
-    TourReferences references(*this);
-    JsonValueReader reader(registry, references, faults);
-    Value expected;
-    if (!reader.read(e["equals"], *field->desc, "/equals", expected)) {
-      return Status::fail("the expected value does not fit: " + faults.all().front().message);
-    }
-    const Value actual = field->get(*target);
-    if (sameValue(actual, expected)) return Status::ok();
-    return Status::fail("expected " + typeName + "." + fieldName + " of '" + path + "' to be " +
-                        show(expected) + ", but it is " + show(actual));
-  }
-  if (e.contains("enabled")) {
-    if (!e["enabled"].is_string() || !e.contains("component") || !e["component"].is_string()) {
-      return Status::fail("an \"enabled\" expectation names the object path and a \"component\"");
-    }
-    const std::string path = e["enabled"].get<std::string>();
-    const std::string typeName = e["component"].get<std::string>();
-    const bool wanted = !e.contains("is") || e["is"].get<bool>();
-    SceneObject* o = findObject(path);
-    if (o == nullptr) return Status::fail("expected an object '" + path + "', but there is none");
-    for (const auto& c : o->components()) {
-      const TypeInfo* t = engine_.registry().typeOf(*c);
-      if (t == nullptr || t->name != typeName) continue;
-      if (c->enabled() == wanted) return Status::ok();
-      return Status::fail("expected " + typeName + " of '" + path + "' to be " +
-                          (wanted ? "enabled" : "disabled") + ", but it is " +
-                          (c->enabled() ? "enabled" : "disabled"));
-    }
-    return Status::fail("'" + path + "' has no component '" + typeName + "'");
-  }
-  if (e.contains("scene")) {
-    if (!e["scene"].is_string()) return Status::fail("\"scene\" expects a scene name");
-    const std::string name = e["scene"].get<std::string>();
-    const bool wanted = !e.contains("loaded") || e["loaded"].get<bool>();
-    const bool loaded = engine_.scenes().findByName(name) != nullptr;
-    if (loaded == wanted) return Status::ok();
-    return Status::fail("expected the scene '" + name + "' to be " +
-                        (wanted ? "loaded" : "unloaded") + ", but it is " +
-                        (loaded ? "loaded" : "not loaded"));
-  }
-  if (e.contains("activeScene")) {
-    if (!e["activeScene"].is_string()) return Status::fail("\"activeScene\" expects a scene name");
-    const std::string name = e["activeScene"].get<std::string>();
-    const Scene* active = engine_.scenes().activeScene();
-    if (active != nullptr && active->name() == name) return Status::ok();
-    return Status::fail("expected the active scene to be '" + name + "', but it is " +
-                        (active ? "'" + active->name() + "'" : std::string("none")));
-  }
-  if (e.contains("setting")) {
-    if (!e["setting"].is_string())
-      return Status::fail("\"setting\" expects a key of the settings store");
-    const std::string key = e["setting"].get<std::string>();
-    const bool wanted = !e.contains("present") || e["present"].get<bool>();
-    const bool present = engine_.settings().hasKey(key);
-    if (present == wanted) return Status::ok();
-    return Status::fail("expected the setting '" + key + "' to be " +
-                        (wanted ? "present" : "gone") + ", but it is " +
-                        (present ? "present" : "absent"));
-  }
-  if (e.contains("running")) {
-    const bool wanted = e["running"].get<bool>();
-    if (engine_.isRunning() == wanted) return Status::ok();
-    return Status::fail(std::string("expected the application to be ") +
-                        (wanted ? "running" : "ended"));
-  }
-  for (const auto& [key, expectation] : expectations_) {
-    if (e.contains(key)) return expectation(e, *this);
-  }
-  std::string known = "log, active, enabled, field, scene, activeScene, setting, running";
-  for (const auto& entry : expectations_) known += ", " + entry.first;
-  return Status::fail("unknown expectation (" + known + ")");
+void TourPlayer::addOwnExpectations() {
+  // {"log": "text"}: a line with exactly that text was logged since the tour began.
+  addExpectation("log", StepShape().required("log", MemberKind::text()),
+                 [](const StepMembers& e, TourPlayer& p) {
+                   const std::string text = e.text("log");
+                   if (p.capture_.contains(text)) return Status::ok();
+                   std::string last = p.capture_.lines().empty()
+                                          ? "nothing"
+                                          : "'" + p.capture_.lines().back().text + "'";
+                   return Status::fail("expected the log line '" + text +
+                                       "', but it has not appeared (last line: " + last + ")");
+                 });
+  // {"active": path, "is": true}
+  addExpectation(
+      "active",
+      StepShape().required("active", MemberKind::path()).optional("is", MemberKind::flag()),
+      [](const StepMembers& e, TourPlayer& p) {
+        const std::string path = e.text("active");
+        const bool wanted = e.flag("is", true);
+        SceneObject* o = p.findObject(path);
+        const bool active = o != nullptr && o->activeInHierarchy();
+        if (active == wanted) return Status::ok();
+        const std::string seen = o == nullptr ? "there is no such object"
+                                 : active     ? "it is active"
+                                              : "it is inactive";
+        return Status::fail("expected '" + path + "' to be " + (wanted ? "active" : "inactive") +
+                            ", but " + seen);
+      });
+  // {"field": path, "component": type, "name": field, "equals": value as scene data writes it}
+  addExpectation(
+      "field",
+      StepShape()
+          .required("field", MemberKind::path())
+          .required("component", MemberKind::text())
+          .required("name", MemberKind::text())
+          .required("equals", MemberKind::anything()),
+      [](const StepMembers& e, TourPlayer& p) {
+        const std::string path = e.text("field");
+        SceneObject* o = p.findObject(path);
+        if (o == nullptr)
+          return Status::fail("expected an object '" + path + "', but there is none");
+        const std::string typeName = e.text("component");
+        const std::string fieldName = e.text("name");
+        const Registry& registry = p.engine_.registry();
+        Component* target = nullptr;
+        for (const auto& c : o->components()) {
+          const TypeInfo* t = registry.typeOf(*c);
+          if (t != nullptr && t->name == typeName) {
+            target = c.get();
+            break;
+          }
+        }
+        if (target == nullptr)
+          return Status::fail("'" + path + "' has no component '" + typeName + "'");
+        const FieldInfo* field = registry.typeOf(*target)->field(fieldName);
+        if (field == nullptr)
+          return Status::fail("'" + typeName + "' has no field '" + fieldName + "'");
+        DataFaults faults("tour");
+        TourReferences references(p);
+        JsonValueReader reader(registry, references, faults);
+        Value expected;
+        if (!reader.read(e.raw("equals"), *field->desc, "/equals", expected)) {
+          return Status::fail("the expected value does not fit: " + faults.all().front().message);
+        }
+        const Value actual = field->get(*target);
+        if (sameValue(actual, expected)) return Status::ok();
+        return Status::fail("expected " + typeName + "." + fieldName + " of '" + path + "' to be " +
+                            show(expected) + ", but it is " + show(actual));
+      });
+  // {"enabled": path, "component": type, "is": true}
+  addExpectation("enabled",
+                 StepShape()
+                     .required("enabled", MemberKind::path())
+                     .required("component", MemberKind::text())
+                     .optional("is", MemberKind::flag()),
+                 [](const StepMembers& e, TourPlayer& p) {
+                   const std::string path = e.text("enabled");
+                   const std::string typeName = e.text("component");
+                   const bool wanted = e.flag("is", true);
+                   SceneObject* o = p.findObject(path);
+                   if (o == nullptr)
+                     return Status::fail("expected an object '" + path + "', but there is none");
+                   for (const auto& c : o->components()) {
+                     const TypeInfo* t = p.engine_.registry().typeOf(*c);
+                     if (t == nullptr || t->name != typeName) continue;
+                     if (c->enabled() == wanted) return Status::ok();
+                     return Status::fail("expected " + typeName + " of '" + path + "' to be " +
+                                         (wanted ? "enabled" : "disabled") + ", but it is " +
+                                         (c->enabled() ? "enabled" : "disabled"));
+                   }
+                   return Status::fail("'" + path + "' has no component '" + typeName + "'");
+                 });
+  // {"scene": name, "loaded": true}
+  addExpectation(
+      "scene",
+      StepShape().required("scene", MemberKind::text()).optional("loaded", MemberKind::flag()),
+      [](const StepMembers& e, TourPlayer& p) {
+        const std::string name = e.text("scene");
+        const bool wanted = e.flag("loaded", true);
+        const bool loaded = p.engine_.scenes().findByName(name) != nullptr;
+        if (loaded == wanted) return Status::ok();
+        return Status::fail("expected the scene '" + name + "' to be " +
+                            (wanted ? "loaded" : "unloaded") + ", but it is " +
+                            (loaded ? "loaded" : "not loaded"));
+      });
+  // {"activeScene": name}
+  addExpectation("activeScene", StepShape().required("activeScene", MemberKind::text()),
+                 [](const StepMembers& e, TourPlayer& p) {
+                   const std::string name = e.text("activeScene");
+                   const Scene* active = p.engine_.scenes().activeScene();
+                   if (active != nullptr && active->name() == name) return Status::ok();
+                   return Status::fail("expected the active scene to be '" + name +
+                                       "', but it is " +
+                                       (active ? "'" + active->name() + "'" : std::string("none")));
+                 });
+  // {"setting": key, "present": true}
+  addExpectation(
+      "setting",
+      StepShape().required("setting", MemberKind::text()).optional("present", MemberKind::flag()),
+      [](const StepMembers& e, TourPlayer& p) {
+        const std::string key = e.text("setting");
+        const bool wanted = e.flag("present", true);
+        const bool present = p.engine_.settings().hasKey(key);
+        if (present == wanted) return Status::ok();
+        return Status::fail("expected the setting '" + key + "' to be " +
+                            (wanted ? "present" : "gone") + ", but it is " +
+                            (present ? "present" : "absent"));
+      });
+  // {"running": false}: whether the application is still running.
+  addExpectation("running", StepShape().required("running", MemberKind::flag()),
+                 [](const StepMembers& e, TourPlayer& p) {
+                   const bool wanted = e.flag("running");
+                   if (p.engine_.isRunning() == wanted) return Status::ok();
+                   return Status::fail(std::string("expected the application to be ") +
+                                       (wanted ? "running" : "ended"));
+                 });
 }
 
 }  // namespace platform

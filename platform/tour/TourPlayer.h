@@ -1,7 +1,10 @@
 // TourPlayer: plays a Tour against an engine. Before each frame it performs the steps that
 // are due (time and frame so far); inputs go to the actions that modules registered by name,
-// expectations are checked here. The first failed step stops the tour and says which step
-// failed and what was seen. Main thread only.
+// expectations to the checks registered under their key (the player's own among them). Each
+// action and check declares the StepShape of its members; validate() checks a whole tour
+// against them before it runs, and a step that does not fit, or whose code throws while it
+// reads the step, fails with a message instead of ending the program. The first failed step
+// stops the tour and says which step failed and what was seen. Main thread only.
 #pragma once
 
 #include <functional>
@@ -13,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Status.h"
+#include "platform/tour/StepShape.h"
 #include "platform/tour/Tour.h"
 
 namespace platform {
@@ -22,18 +26,24 @@ class SceneObject;
 
 class TourPlayer {
  public:
-  // Performs one input step; a failed Status fails the tour with its message.
-  using Action = std::function<Status(const nlohmann::json& step, TourPlayer& player)>;
+  // Performs one input step ({"do": name, ...}), whose members fit `shape` beside "at",
+  // "frame" and "do"; a failed Status fails the tour with its message.
+  using Action = std::function<Status(const StepMembers& step, TourPlayer& player)>;
 
   TourPlayer(Engine& engine, Tour tour);
 
-  void addAction(std::string name, Action action);
+  void addAction(std::string name, StepShape shape, Action action);
   bool hasAction(std::string_view name) const;
 
   // Checks one expectation; an expectation whose object has member `key` goes to the check
-  // registered under that key ({"parameter": ...} to the "parameter" check).
-  using Expectation = std::function<Status(const nlohmann::json& expectation, TourPlayer& player)>;
-  void addExpectation(std::string key, Expectation expectation);
+  // registered under that key ({"parameter": ...} to the "parameter" check), the first one
+  // registered when it has several. The shape covers the whole object, `key` included.
+  using Expectation = std::function<Status(const StepMembers& expectation, TourPlayer& player)>;
+  void addExpectation(std::string key, StepShape shape, Expectation expectation);
+
+  // Checks every step against the shape of its input or expectation: faults at the JSON path
+  // of each bad member, unknown inputs, expectations and members. True when there is none.
+  bool validate(DataFaults& faults) const;
 
   // Writes the tour's settings into the engine's settings store; called before the first
   // frame. A value the store cannot keep fails with the store's reason.
@@ -63,15 +73,23 @@ class TourPlayer {
   const LogCapture& log() const { return capture_; }
 
  private:
-  Status check(const nlohmann::json& expectation);
+  struct Registered {
+    std::string name;
+    StepShape shape;
+    std::function<Status(const StepMembers&, TourPlayer&)> run;
+  };
+  void addOwnExpectations();
+  const Registered* expectationFor(const nlohmann::json& expectation) const;
+  bool checkStep(const TourStep& step, DataFaults& faults) const;
+  Status run(const TourStep& step);
   bool perform(std::size_t index);
   std::string describe(const TourStep& step) const;
   std::function<void(const std::string&)> narrator_;
 
   Engine& engine_;
   Tour tour_;
-  std::map<std::string, Action, std::less<>> actions_;
-  std::map<std::string, Expectation, std::less<>> expectations_;
+  std::map<std::string, Registered, std::less<>> actions_;
+  std::vector<Registered> expectations_;  // in the order they were registered
   LogCapture capture_;
   struct Later {
     std::uint64_t frame;

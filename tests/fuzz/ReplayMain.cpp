@@ -1,6 +1,7 @@
 // Replays saved inputs through a fuzz target's entry point in an ordinary build, so that every
 // input that once crashed a reader stays a test: each file under the folders (or the files)
 // given is fed once; a crash or a sanitizer report fails the test.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

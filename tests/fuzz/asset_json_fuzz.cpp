@@ -1,6 +1,7 @@
 // Feeds one JSON asset description to the reader of the kind the first byte picks: shaders
 // with their program sources, the asset catalogue, prefabs, animation clips with their
-// component-field tracks and animator controllers. Files they name resolve under the shipped
+// component-field tracks, animator controllers, meshes, materials, sprites, textures and
+// sound and video clips. Files they name resolve under the shipped
 // content folder, so references to real assets are reached too.
 #include <array>
 #include <cstddef>
@@ -12,9 +13,15 @@
 #include "platform/assets/AnimatorControllerAsset.h"
 #include "platform/assets/AssetCatalogueAsset.h"
 #include "platform/assets/InstallAssets.h"
+#include "platform/assets/MaterialAsset.h"
+#include "platform/assets/MediaAssets.h"
+#include "platform/assets/MeshAsset.h"
 #include "platform/assets/PrefabAsset.h"
 #include "platform/assets/ShaderAsset.h"
+#include "platform/assets/SpriteAsset.h"
+#include "platform/assets/TextureAsset.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -44,9 +51,26 @@ std::unique_ptr<platform::Object> loadPrefab(const nlohmann::json& fields, const
   return platform::loadPrefabAsset(fields, at, assets, faults, world().engine.context());
 }
 
-constexpr std::array<Loader, 5> kLoaders{
-    platform::loadShaderAsset, platform::loadAssetCatalogueAsset, loadPrefab,
-    platform::loadAnimationClipAsset, platform::loadAnimatorControllerAsset};
+std::unique_ptr<platform::Object> loadMaterial(const nlohmann::json& fields, const std::string& at,
+                                               platform::AssetDatabase& assets,
+                                               platform::DataFaults& faults) {
+  return platform::loadMaterialAsset(fields, at, assets, faults,
+                                     world().engine.service<platform::RenderSystem>()->shaders());
+}
+
+// New readers go at the end: an input kept under regressions/ starts with the byte of its
+// reader, and those written before there were more than five keep their meaning.
+constexpr std::array<Loader, 11> kLoaders{platform::loadShaderAsset,
+                                          platform::loadAssetCatalogueAsset,
+                                          loadPrefab,
+                                          platform::loadAnimationClipAsset,
+                                          platform::loadAnimatorControllerAsset,
+                                          platform::loadMeshAsset,
+                                          loadMaterial,
+                                          platform::loadSpriteAsset,
+                                          platform::loadTextureAsset,
+                                          platform::loadAudioClipAsset,
+                                          platform::loadVideoClipAsset};
 
 }  // namespace
 

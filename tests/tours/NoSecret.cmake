@@ -1,9 +1,17 @@
-# Runs a tour that delivers registration tokens: it must pass, and no token it delivers may
-# appear whole in what the run prints or in the log file it writes.
+# Runs a tour that delivers registration tokens: it must exit with EXIT (default 0: pass), and
+# no token it delivers may appear whole in what the run prints or in the log file it writes.
+# A tour that is not valid JSON (cut short inside a token) gives the token it was cut in.
+if(NOT DEFINED EXIT)
+  set(EXIT 0)
+endif()
 file(READ ${TOUR} _text)
-string(JSON _count LENGTH ${_text} steps)
 set(_tokens)
-if(_count GREATER 0)
+string(JSON _count ERROR_VARIABLE _unreadable LENGTH ${_text} steps)
+if(_unreadable)
+  if(_text MATCHES "\"token\": \"([^\"]+)$")
+    list(APPEND _tokens "${CMAKE_MATCH_1}")
+  endif()
+elseif(_count GREATER 0)
   math(EXPR _last "${_count} - 1")
   foreach(i RANGE ${_last})
     string(JSON _do ERROR_VARIABLE _no GET ${_text} steps ${i} do)
@@ -20,10 +28,13 @@ file(REMOVE ${LOG})
 execute_process(COMMAND ${KITAB} run --content ${CONTENT} --tour ${TOUR} --settings ${SETTINGS}
                         --log ${LOG}
                 RESULT_VARIABLE _code OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-if(NOT _code EQUAL 0)
-  message(FATAL_ERROR "expected the tour to pass, got exit ${_code}\n${_out}${_err}")
+if(NOT _code EQUAL EXIT)
+  message(FATAL_ERROR "expected the run to exit ${EXIT}, got ${_code}\n${_out}${_err}")
 endif()
-file(READ ${LOG} _log)
+set(_log "")
+if(EXISTS ${LOG})
+  file(READ ${LOG} _log)
+endif()
 set(_where_out "standard output")
 set(_where_err "error output")
 set(_where_log "log file")

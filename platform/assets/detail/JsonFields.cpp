@@ -1,8 +1,5 @@
 #include "platform/assets/detail/JsonFields.h"
 
-#include <cmath>
-#include <limits>
-
 #include "platform/data/JsonValueReader.h"
 
 namespace platform::detail {
@@ -26,38 +23,32 @@ bool readKind(const json& j, const std::string& path, TypeKind kind, AssetDataba
 }  // namespace
 
 bool readFloat(const json& j, const std::string& path, DataFaults& faults, float& out) {
-  // The scene reader's float rules (finite, in range) keep assets and scenes alike.
-  if (!j.is_number()) {
-    faults.add(path, "expects a number, not " + describeJson(j));
-    return false;
+  // The scene reader's number rules keep assets and scenes alike.
+  switch (floatFromJson(j, out)) {
+    case NumberRead::Ok:
+      return true;
+    case NumberRead::WrongType:
+      faults.add(path, "expects a number, not " + describeJson(j));
+      return false;
+    case NumberRead::OutOfRange:
+      faults.add(path, "is out of range for a 32-bit float");
+      return false;
   }
-  const double v = j.get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-    faults.add(path, "is out of range for a 32-bit float");
-    return false;
-  }
-  out = static_cast<float>(v);
-  return true;
+  return false;
 }
 
 bool readInt(const json& j, const std::string& path, DataFaults& faults, int& out) {
-  if (!j.is_number_integer() && !j.is_number_unsigned()) {
-    faults.add(path, "expects a whole number, not " + describeJson(j));
-    return false;
+  switch (intFromJson(j, out)) {
+    case NumberRead::Ok:
+      return true;
+    case NumberRead::WrongType:
+      faults.add(path, "expects a whole number, not " + describeJson(j));
+      return false;
+    case NumberRead::OutOfRange:
+      faults.add(path, "is out of range for a 32-bit integer");
+      return false;
   }
-  if (j.is_number_unsigned() &&
-      j.get<unsigned long long>() >
-          static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
-    faults.add(path, "is out of range for a 32-bit integer");
-    return false;
-  }
-  const auto v = j.get<long long>();
-  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-    faults.add(path, "is out of range for a 32-bit integer");
-    return false;
-  }
-  out = static_cast<int>(v);
-  return true;
+  return false;
 }
 
 bool readBool(const json& j, const std::string& path, DataFaults& faults, bool& out) {
@@ -148,9 +139,7 @@ FieldSet::FieldSet(const json& j, std::string at, DataFaults& faults,
 }
 
 const json* FieldSet::find(std::string_view name) const {
-  if (!json_.is_object()) return nullptr;
-  auto it = json_.find(std::string(name));
-  return it == json_.end() ? nullptr : &*it;
+  return jsonMember(json_, name);
 }
 
 bool FieldSet::require(std::string_view name) {

@@ -5,23 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <limits>
+#include <optional>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/FileRead.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
 
-constexpr int kFormatVersion = 1;
-
-std::string quoted(const fs::path& path) {
+std::string quotedPath(const fs::path& path) {
   return "'" + path.string() + "'";
 }
 
@@ -66,67 +63,6 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-// JSON has no NaN or infinity; they are kept as strings so one such value cannot make the
-// whole file unreadable on the next run.
-json floatToJson(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  return static_cast<double>(value);
-}
-
-std::optional<float> floatFromJson(const json& value) {
-  if (value.is_string()) {
-    const auto& text = value.get_ref<const std::string&>();
-    if (text == "nan") return std::numeric_limits<float>::quiet_NaN();
-    if (text == "inf") return std::numeric_limits<float>::infinity();
-    if (text == "-inf") return -std::numeric_limits<float>::infinity();
-    return std::nullopt;
-  }
-  if (!value.is_number()) return std::nullopt;
-  const double number = value.get<double>();
-  // Out-of-range narrowing is undefined; such a number was not written by us.
-  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<float>(number);
-}
-
-std::optional<int> intFromJson(const json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    return static_cast<int>(number);
-  }
-  if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-      return std::nullopt;
-    }
-    return static_cast<int>(number);
-  }
-  return std::nullopt;
-}
-
-// Reads the whole file; returns an error text, empty on success.
-std::string readFile(const fs::path& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errnoText();
-  std::string error;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errnoText();
-      break;
-    }
-    if (got == 0) break;
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return error;
-}
-
 std::string writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -140,38 +76,43 @@ std::string writeAll(int fd, const std::string& bytes) {
   return {};
 }
 
+// Writes, syncs and closes `fd`, whose file is `path`; removes the file when any step fails.
+std::string finishWriting(int fd, const fs::path& path, const std::string& bytes) {
+  std::string error;
+  // Owner only, whatever the umask: settings may hold what others should not read.
+  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) error = errnoText();
+  if (error.empty()) error = writeAll(fd, bytes);
+  if (error.empty() && ::fsync(fd) != 0) error = errnoText();
+  if (::close(fd) != 0 && error.empty()) error = errnoText();
+  if (!error.empty()) ::unlink(path.c_str());
+  return error;
+}
+
 // Writes the bytes to a temporary file beside `path`, syncs it and renames it over `path`, so
-// the file is at every moment either the old complete one or the new complete one.
+// the file is at every moment either the old complete one or the new complete one. The
+// temporary gets a name no one can guess and is created anew (never through a link or over a
+// file another run is writing).
 std::string writeAtomically(const fs::path& path, const std::string& bytes) {
   std::error_code ec;
   const fs::path parent = path.parent_path();
   if (!parent.empty()) {
     fs::create_directories(parent, ec);
-    if (ec) return "cannot create directory " + quoted(parent) + ": " + ec.message();
+    if (ec) return "cannot create directory " + quotedPath(parent) + ": " + ec.message();
   }
 
-  fs::path temp = path;
-  temp += ".tmp";
-  // A stale temporary left by a crash is simply truncated and reused.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return "cannot create " + quoted(temp) + ": " + errnoText();
-
-  // Keep the permissions a user may have tightened on the existing file.
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-
-  std::string error = writeAll(fd, bytes);
-  if (error.empty() && ::fsync(fd) != 0) error = errnoText();
-  if (::close(fd) != 0 && error.empty()) error = errnoText();
-  if (!error.empty()) {
-    ::unlink(temp.c_str());
-    return "cannot write " + quoted(temp) + ": " + error;
+  std::string pattern = path.string() + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0)
+    return "cannot create a temporary file beside " + quotedPath(path) + ": " + errnoText();
+  const fs::path temp(pattern);
+  if (std::string error = finishWriting(fd, temp, bytes); !error.empty()) {
+    return "cannot write " + quotedPath(temp) + ": " + error;
   }
 
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = errnoText();
+    const std::string error = errnoText();
     ::unlink(temp.c_str());
-    return "cannot replace " + quoted(path) + ": " + error;
+    return "cannot replace " + quotedPath(path) + ": " + error;
   }
 
   // Make the rename itself durable; the data is already safe, so failure here is not fatal.
@@ -179,6 +120,54 @@ std::string writeAtomically(const fs::path& path, const std::string& bytes) {
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
+  }
+  return {};
+}
+
+// Whether anything (a dangling link included) has this name.
+bool nameTaken(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A rename that never replaces what is at `to`: failing with EEXIST instead.
+bool renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: look first; only a racing writer could slip in between.
+  if (nameTaken(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+constexpr int kCorruptCopies = 5;
+
+fs::path corruptCopyPath(const fs::path& file, int n) {
+  fs::path copy = file;
+  copy += ".corrupt." + std::to_string(n);
+  return copy;
+}
+
+// Frees "<file>.corrupt.1" for a new copy: the copies are renumbered one up as far as the
+// first gap, and when all are taken the oldest is dropped (its name put in `dropped`).
+// Returns an error text, empty on success.
+std::string makeRoomForCorruptCopy(const fs::path& file, std::string& dropped) {
+  int gap = 1;
+  while (gap <= kCorruptCopies && nameTaken(corruptCopyPath(file, gap))) ++gap;
+  if (gap > kCorruptCopies) {
+    gap = kCorruptCopies;
+    const fs::path oldest = corruptCopyPath(file, gap);
+    if (::unlink(oldest.c_str()) != 0) {
+      return "cannot drop the oldest copy " + quotedPath(oldest) + ": " + errnoText();
+    }
+    dropped = " (the oldest copy, " + quotedPath(oldest) + ", was dropped)";
+  }
+  for (int n = gap - 1; n >= 1; --n) {
+    if (!renameWithoutReplacing(corruptCopyPath(file, n), corruptCopyPath(file, n + 1))) {
+      return "cannot renumber " + quotedPath(corruptCopyPath(file, n)) + ": " + errnoText();
+    }
   }
   return {};
 }
@@ -243,14 +232,31 @@ Status SettingsStore::deleteAll() {
   return save();
 }
 
-Status SettingsStore::set(std::string_view key, Value value) {
+Status SettingsStore::set(std::string_view key, SettingsValue value) {
   if (!isValidUtf8(key)) {
     std::string message = "setting not changed: its key is not UTF-8";
     log_.error(message);
     return Status::fail(std::move(message));
   }
-  values_.insert_or_assign(std::string(key), std::move(value));
-  return save();
+  std::optional<SettingsValue> previous;
+  if (const auto it = values_.find(key); it != values_.end()) previous = std::move(it->second);
+  const auto placed = values_.insert_or_assign(std::string(key), std::move(value)).first;
+  if (file_.empty()) return Status::ok();
+
+  std::string text = writeSettingsText(values_);
+  // A file the next run would refuse to read would lose every setting, not just this one.
+  if (text.size() > kMaxSettingsFileBytes) {
+    if (previous) {
+      placed->second = std::move(*previous);
+    } else {
+      values_.erase(placed);
+    }
+    std::string message = "setting not changed: the settings file would grow past the " +
+                          std::to_string(kMaxSettingsFileBytes) + " bytes it may have";
+    log_.error(message);
+    return Status::fail(std::move(message));
+  }
+  return write(text);
 }
 
 void SettingsStore::load() {
@@ -259,7 +265,7 @@ void SettingsStore::load() {
   // Anything that stops us reading the file leaves it alone and turns saving off: the file
   // may hold settings we simply could not see.
   auto blockSaving = [&](const std::string& reason) {
-    saveBlocked_ = "cannot read " + quoted(file_) + ": " + reason;
+    saveBlocked_ = "cannot read " + quotedPath(file_) + ": " + reason;
     log_.error(saveBlocked_ + "; settings will not be saved this run");
   };
 
@@ -269,89 +275,80 @@ void SettingsStore::load() {
   if (ec) return blockSaving(ec.message());
   if (status.type() != fs::file_type::regular) return blockSaving("not a regular file");
 
+  const std::uintmax_t size = fs::file_size(file_, ec);
+  if (ec) return blockSaving(ec.message());
+  if (size > kMaxSettingsFileBytes) {
+    return moveAside("is " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(kMaxSettingsFileBytes) + " a settings file may have");
+  }
   std::string bytes;
-  if (std::string error = readFile(file_, bytes); !error.empty()) return blockSaving(error);
-
-  std::map<std::string, Value, std::less<>> loaded;
-  std::string problem;
-  json document;
-  try {
-    document = json::parse(bytes);
-  } catch (const json::parse_error& e) {
-    problem = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
+  if (const Status read = readRegularFile(file_, bytes, kMaxSettingsFileBytes); !read) {
+    return blockSaving(read.error());
   }
 
-  if (problem.empty()) {
-    const auto values = document.is_object() ? document.find("values") : document.end();
-    const auto version = document.is_object() ? document.find("version") : document.end();
-    if (!document.is_object()) {
-      problem = "not a JSON object";
-    } else if (version == document.end() || !version->is_number_integer() ||
-               *version != kFormatVersion) {
-      problem = "missing or unsupported version";
-    } else if (values == document.end() || !values->is_object()) {
-      problem = "no \"values\" object";
-    } else {
-      for (const auto& [key, entry] : values->items()) {
-        const auto type = entry.is_object() ? entry.find("type") : entry.end();
-        const auto value = entry.is_object() ? entry.find("value") : entry.end();
-        std::optional<Value> parsed;
-        if (type != entry.end() && value != entry.end() && type->is_string()) {
-          const auto& name = type->get_ref<const std::string&>();
-          if (name == "int") {
-            if (auto number = intFromJson(*value)) parsed = *number;
-          } else if (name == "float") {
-            if (auto number = floatFromJson(*value)) parsed = *number;
-          } else if (name == "string" && value->is_string()) {
-            parsed = value->get<std::string>();
-          }
-        }
-        if (!parsed) {
-          problem = "bad entry for key '" + key + "'";
-          break;
-        }
-        loaded.emplace(key, std::move(*parsed));
-      }
-    }
+  LoadedSettings loaded = readSettingsText(bytes);
+  if (loaded.unreadable) return moveAside(loaded.unreadable->text());
+  values_ = std::move(loaded.values);
+  if (loaded.badEntries.empty()) return;
+  // Only the path: the value itself may be anything, a password included.
+  for (const SettingsFault& fault : loaded.badEntries) {
+    log_.warning("settings file " + quotedPath(file_) + ": " + fault.text() +
+                 "; the entry is left out");
   }
+  copyAside(bytes, loaded.badEntries.size());
+}
 
-  if (problem.empty()) {
-    values_ = std::move(loaded);
-    return;
-  }
-
-  // Keep the bad bytes for whoever wants to look at them, and start afresh.
-  fs::path aside = file_;
-  aside += ".corrupt";
-  if (::rename(file_.c_str(), aside.c_str()) != 0) {
-    saveBlocked_ = quoted(file_) + " is not a valid settings file (" + problem +
-                   ") and could not be moved aside: " + errnoText();
+// The whole file is of no use: it goes out of the way, under the newest copy's name, and the
+// store starts empty.
+void SettingsStore::moveAside(const std::string& problem) {
+  std::string dropped;
+  std::string error = makeRoomForCorruptCopy(file_, dropped);
+  const fs::path aside = corruptCopyPath(file_, 1);
+  if (error.empty() && !renameWithoutReplacing(file_, aside)) error = errnoText();
+  if (!error.empty()) {
+    saveBlocked_ = quotedPath(file_) + " is not a valid settings file (" + problem +
+                   ") and could not be moved aside: " + error;
     log_.error(saveBlocked_ + "; settings will not be saved this run");
     return;
   }
-  log_.warning("settings file " + quoted(file_) + " is unreadable (" + problem +
-               "); moved aside to " + quoted(aside) + ", starting with empty settings");
+  log_.warning("settings file " + quotedPath(file_) + " is unreadable (" + problem +
+               "); moved aside to " + quotedPath(aside) + dropped +
+               ", starting with empty settings");
+}
+
+// Some entries are lost to this run: their bytes are kept in a copy, and the file is rewritten
+// with the good ones so that the next run neither reports them again nor copies it again.
+void SettingsStore::copyAside(const std::string& bytes, std::size_t badEntries) {
+  std::string dropped;
+  std::string error = makeRoomForCorruptCopy(file_, dropped);
+  const fs::path aside = corruptCopyPath(file_, 1);
+  if (error.empty()) {
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    error = fd < 0 ? errnoText() : finishWriting(fd, aside, bytes);
+  }
+  if (!error.empty()) {
+    saveBlocked_ = quotedPath(file_) + " has entries that could not be read, and it could not be" +
+                   " copied aside: " + error;
+    log_.error(saveBlocked_ + "; settings will not be saved this run");
+    return;
+  }
+  log_.warning("settings file " + quotedPath(file_) + " had " + std::to_string(badEntries) +
+               (badEntries == 1 ? " entry" : " entries") +
+               " that could not be read; copied aside to " + quotedPath(aside) + dropped +
+               " and rewritten with the " + std::to_string(values_.size()) + " kept");
+  static_cast<void>(save());  // a failure is logged there
 }
 
 Status SettingsStore::save() {
   if (file_.empty()) return Status::ok();
+  return write(writeSettingsText(values_));
+}
+
+Status SettingsStore::write(const std::string& text) {
+  if (file_.empty()) return Status::ok();
   std::string error = saveBlocked_;
-  if (error.empty()) {
-    json values = json::object();
-    for (const auto& [key, value] : values_) {
-      json entry;
-      if (const int* i = std::get_if<int>(&value)) {
-        entry = {{"type", "int"}, {"value", *i}};
-      } else if (const float* f = std::get_if<float>(&value)) {
-        entry = {{"type", "float"}, {"value", floatToJson(*f)}};
-      } else {
-        entry = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-      }
-      values[key] = std::move(entry);
-    }
-    const json document = {{"version", kFormatVersion}, {"values", std::move(values)}};
-    error = writeAtomically(file_, document.dump(2) + "\n");
-  }
+  if (error.empty()) error = writeAtomically(file_, text);
   if (error.empty()) return Status::ok();
   std::string message = "settings not saved: " + error;
   log_.error(message);

@@ -1,21 +1,22 @@
 // SettingsStore: the engine's small persistent key/value store (int, float and string values)
-// kept between runs in one JSON file. Every change is written through at once, atomically (a
-// temporary file beside the real one, synced, then renamed over it). A file that cannot be
-// understood is moved aside as "<name>.corrupt" rather than overwritten. The store owns its
+// kept between runs in one JSON file, readable by its owner only. Every change is written
+// through at once, atomically (a temporary file of its own beside the real one, synced, then
+// renamed over it). A file that cannot be read at all is moved aside whole; one with some bad
+// entries keeps the others, is copied aside and rewritten without them. Copies are numbered
+// "<name>.corrupt.1" (the newest) to ".5"; past that the oldest is dropped. The store owns its
 // values and the file; it only borrows the log. Single-threaded (engine main thread).
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "platform/core/Log.h"
 #include "platform/core/Status.h"
+#include "platform/runtime/settings/SettingsFile.h"
 
 namespace platform {
 
@@ -36,7 +37,8 @@ class SettingsStore {
 
   // Each replaces any value (and type) of the key and saves at once. When saving fails the
   // error is logged and returned; the new value stays in memory. Keys and string values must
-  // be valid UTF-8: anything else is refused and nothing changes.
+  // be valid UTF-8, and the file may not grow past kMaxSettingsFileBytes: anything else is
+  // refused and nothing changes.
   Status setInt(std::string_view key, int value);
   Status setFloat(std::string_view key, float value);
   Status setString(std::string_view key, std::string_view value);
@@ -52,15 +54,16 @@ class SettingsStore {
       });
 
  private:
-  using Value = std::variant<int, float, std::string>;
-
   void load();
-  Status set(std::string_view key, Value value);
+  void moveAside(const std::string& problem);
+  void copyAside(const std::string& bytes, std::size_t badEntries);
+  Status set(std::string_view key, SettingsValue value);
   Status save();
+  Status write(const std::string& text);
 
   Log& log_;
   std::filesystem::path file_;
-  std::map<std::string, Value, std::less<>> values_;
+  SettingsValues values_;
   // Set when the file on disk could not be read or moved aside: saving then would destroy it.
   std::string saveBlocked_;
 };

@@ -2,6 +2,7 @@
 #include "AssetsFixture.h"
 #include "platform/assets/ShaderAsset.h"
 #include "platform/render/Material.h"
+#include "tests/support/OddPaths.h"
 
 namespace platform::test {
 namespace {
@@ -140,6 +141,17 @@ TEST_F(AssetsTest, ShaderSourceFaults) {
   Shader* halves = loadClean<Shader>("shaders/halves.json");
   ASSERT_NE(halves, nullptr);
   EXPECT_EQ(halves->program(0).fragmentFile, "shaders/ok.frag");
+}
+
+TEST_F(AssetsTest, ShaderSourceThatCannotBeReadIsRefusedAtOnce) {
+  for (const OddPath& o : makeOddPaths(root / "shaders", "odd", ".frag")) {
+    SCOPED_TRACE(o.what);
+    Status s = Status::ok();
+    std::unique_ptr<Object> text;
+    expectReturnsAtOnce(o, [&] { s = loadShaderSourceFile(o.path, text); });
+    EXPECT_FALSE(s);
+    EXPECT_EQ(text, nullptr);
+  }
 }
 
 TEST_F(AssetsTest, ShaderKeywordFaults) {

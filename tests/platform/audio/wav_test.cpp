@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/audio/Wav.h"
+#include "tests/support/OddPaths.h"
 
 namespace platform::test {
 namespace {
@@ -158,6 +159,11 @@ TEST(Wav, RefusesMalformedFiles) {
       {"data before format", build({.samples = four, .dataBeforeFormat = true})},
       {"no data chunk", build({.samples = four, .withData = false})},
       {"format chunk too short", build({.samples = four, .formatSize = 12})},
+      {"32-bit PCM", build({.bits = 32, .samples = four})},
+      {"64-bit float", build({.format = 3, .bits = 64, .samples = {}})},
+      {"odd data size", build({.samples = four, .dataSize = 3})},
+      {"sample rate below what the mixer plays", build({.sampleRate = 999, .samples = four})},
+      {"sample rate above what the mixer plays", build({.sampleRate = 192001, .samples = four})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +182,51 @@ TEST(Wav, EveryTruncationOfAValidFileIsRefused) {
     std::unique_ptr<AudioClip> clip;
     EXPECT_FALSE(decodeWav(std::span(bytes.data(), n), "cut", clip).isOk());
   }
+}
+
+TEST(Wav, LimitsAreCheckedBeforeTheSamplesAreTaken) {
+  struct Case {
+    const char* name;
+    WavLayout layout;
+    const char* message;  // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"ten minutes", {.sampleRate = 1000, .samples = std::vector<float>(600'000)}, ""},
+      {"a second more",
+       {.sampleRate = 1000, .samples = std::vector<float>(601'000)},
+       "the sound lasts 601 seconds; at most 600 are read"},
+      {"part of a second more",
+       {.channels = 2, .sampleRate = 1000, .samples = std::vector<float>(1'200'002)},
+       "the sound lasts 601 seconds; at most 600 are read"},
+      {"lowest rate", {.sampleRate = 1000, .samples = {0.5f}}, ""},
+      {"highest rate", {.sampleRate = 192000, .samples = {0.5f}}, ""},
+      {"rate too low",
+       {.sampleRate = 999, .samples = {0.5f}},
+       "the sample rate 999 Hz is outside 1000..192000 Hz"},
+      {"rate too high",
+       {.format = 3, .sampleRate = 400000, .bits = 32, .samples = {0.5f}},
+       "the sample rate 400000 Hz is outside 1000..192000 Hz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<AudioClip> clip;
+    const Status s = decodeWav(build(c.layout), "limit", clip);
+    if (std::string(c.message).empty()) {
+      ASSERT_TRUE(s) << s.error();
+      EXPECT_EQ(clip->samples().size(), c.layout.samples.size());
+    } else {
+      ASSERT_FALSE(s);
+      EXPECT_EQ(s.error(), c.message);
+      EXPECT_EQ(clip, nullptr);
+    }
+  }
+  // Bytes past the file limit are refused before they are looked at.
+  std::vector<std::uint8_t> huge = build({.samples = {0.5f}});
+  huge.resize(kMaxWavFileBytes + 1);
+  std::unique_ptr<AudioClip> clip;
+  const Status s = decodeWav(huge, "huge", clip);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error(), "the file is 67108865 bytes; a WAV file holds at most 67108864");
 }
 
 class WavFiles : public ::testing::Test {
@@ -212,6 +263,23 @@ TEST_F(WavFiles, MissingOrBrokenFilesAreErrors) {
   EXPECT_NE(s.error().find("text.wav"), std::string::npos);
   EXPECT_EQ(clip, nullptr);
   EXPECT_FALSE(writeWav16(dir / "x.wav", std::vector<float>{0.0f}, 44100, 3).isOk());
+}
+
+TEST_F(WavFiles, FilesThatCannotBeReadAreRefusedAtOnce) {
+  std::vector<OddPath> odd = makeOddPaths(dir, "odd", ".wav");
+  // Sparse: over the limit without taking the disk space, and refused before it is read.
+  std::ofstream(dir / "huge.wav").put('x');
+  std::filesystem::resize_file(dir / "huge.wav", kMaxWavFileBytes + 1);
+  odd.push_back({"a file over 64 MB", dir / "huge.wav"});
+  for (const OddPath& o : odd) {
+    SCOPED_TRACE(o.what);
+    Status s = Status::ok();
+    std::unique_ptr<AudioClip> clip;
+    expectReturnsAtOnce(o, [&] { s = readWavFile(o.path, clip); });
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().rfind(o.path.string() + ": ", 0), 0u) << "names the file: " << s.error();
+    EXPECT_EQ(clip, nullptr);
+  }
 }
 
 }  // namespace

@@ -162,3 +162,21 @@ TEST_F(JsonFileOnDiskTest, ReadingReportsProgressToTheEnd) {
 
 }  // namespace
 }  // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+TEST(DataFaultsTest, AFileOfMillionsOfFaultsKeepsABoundedReport) {
+  DataFaults faults("big.json");
+  for (int i = 0; i < 100'000; ++i) faults.add(jsonPath("/values", i), "expects a number");
+  ASSERT_EQ(faults.size(), DataFaults::kMaxKept + 1);
+  EXPECT_EQ(faults.all().front().path, "/values/0");
+  EXPECT_EQ(faults.all().back().text(), "big.json: more were found than the 1000 listed here");
+  DataFaults all("build.json");
+  all.append(faults);
+  all.append(faults);
+  EXPECT_EQ(all.size(), DataFaults::kMaxKept + 1);
+}
+
+}  // namespace
+}  // namespace platform::test

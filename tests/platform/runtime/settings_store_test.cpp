@@ -1,75 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/runtime/settings/SettingsStore.h"
+#include "tests/platform/runtime/SettingsFixture.h"
 
 namespace platform::test {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::vector<std::string> fileNames(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::size_t countLevel(const LogCapture& capture, LogLevel level) {
-  std::size_t n = 0;
-  for (const auto& line : capture.lines()) n += line.level == level ? 1 : 0;
-  return n;
-}
-
-class SettingsStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() /
-           ("kitab-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    file_ = dir_ / "settings.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path corruptFile() const { return dir_ / "settings.json.corrupt"; }
-
-  Log log_;
-  fs::path dir_;
-  fs::path file_;
-};
 
 TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
   {
@@ -279,102 +227,6 @@ TEST_F(SettingsStoreTest, DeletesPersist) {
   EXPECT_EQ(store.getInt("a"), 10);
 }
 
-TEST_F(SettingsStoreTest, EveryWriteLeavesOneCompleteFileAndNoTemporary) {
-  SettingsStore store(log_, file_);
-  for (int i = 0; i < 20; ++i) {
-    ASSERT_TRUE(store.setString("key" + std::to_string(i), std::string(100 * i, 'x')).isOk());
-    EXPECT_EQ(fileNames(dir_), std::vector<std::string>{"settings.json"});
-    const json document = json::parse(readBytes(file_));  // throws if cut short
-    EXPECT_EQ(document["version"], 1);
-    EXPECT_EQ(document["values"].size(), static_cast<std::size_t>(i + 1));
-  }
-  ASSERT_TRUE(store.deleteKey("key3").isOk());
-  EXPECT_EQ(fileNames(dir_), std::vector<std::string>{"settings.json"});
-}
-
-TEST_F(SettingsStoreTest, StaleTemporaryFromACrashDoesNotBreakLoading) {
-  {
-    SettingsStore store(log_, file_);
-    ASSERT_TRUE(store.setInt("kept", 8).isOk());
-  }
-  // A crash mid-write leaves a half-written temporary beside the real file.
-  writeBytes(dir_ / "settings.json.tmp", R"({"version": 1, "values": {"kept": {"ty)");
-  LogCapture capture(log_);
-  SettingsStore store(log_, file_);
-  EXPECT_TRUE(capture.lines().empty());
-  EXPECT_EQ(store.getInt("kept"), 8);
-  ASSERT_TRUE(store.setInt("more", 9).isOk());
-  EXPECT_EQ(fileNames(dir_), std::vector<std::string>{"settings.json"});
-  SettingsStore again(log_, file_);
-  EXPECT_EQ(again.getInt("kept"), 8);
-  EXPECT_EQ(again.getInt("more"), 9);
-}
-
-struct CorruptCase {
-  const char* what;
-  std::string bytes;
-};
-
-TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
-  const CorruptCase cases[] = {
-      {"truncated JSON", R"({"version": 1, "values": {"a": {"type": "int", "val)"},
-      {"empty file", ""},
-      {"binary junk", std::string("\x00\xff\xfe garbage", 12)},
-      {"not an object", "[1, 2, 3]"},
-      {"no version", R"({"values": {}})"},
-      {"newer version", R"({"version": 2, "values": {}})"},
-      {"no values", R"({"version": 1})"},
-      {"values not an object", R"({"version": 1, "values": []})"},
-      {"entry not an object", R"({"version": 1, "values": {"a": 5}})"},
-      {"unknown type", R"({"version": 1, "values": {"a": {"type": "bool", "value": true}}})"},
-      {"missing value", R"({"version": 1, "values": {"a": {"type": "int"}}})"},
-      {"string as int", R"({"version": 1, "values": {"a": {"type": "int", "value": "3"}}})"},
-      {"fraction as int", R"({"version": 1, "values": {"a": {"type": "int", "value": 1.5}}})"},
-      {"int out of range",
-       R"({"version": 1, "values": {"a": {"type": "int", "value": 3000000000}}})"},
-      {"float out of range",
-       R"({"version": 1, "values": {"a": {"type": "float", "value": 1e300}}})"},
-      {"number as string", R"({"version": 1, "values": {"a": {"type": "string", "value": 3}}})"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeBytes(corruptFile(), "an older corrupt file");
-    writeBytes(file_, c.bytes);
-    LogCapture capture(log_);
-    {
-      SettingsStore store(log_, file_);
-      ASSERT_EQ(capture.lines().size(), 1u);
-      EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
-      EXPECT_TRUE(capture.containsSubstring(file_.string()));
-      EXPECT_TRUE(capture.containsSubstring("moved aside"));
-      EXPECT_FALSE(store.hasKey("a"));
-      EXPECT_FALSE(fs::exists(file_));
-      EXPECT_EQ(readBytes(corruptFile()), c.bytes);  // replaces the older one
-
-      EXPECT_TRUE(store.setInt("fresh", 1).isOk());
-    }
-    EXPECT_EQ(readBytes(corruptFile()), c.bytes);
-    capture.clear();
-    SettingsStore again(log_, file_);
-    EXPECT_TRUE(capture.lines().empty());
-    EXPECT_EQ(again.getInt("fresh"), 1);
-    fs::remove(file_);
-  }
-}
-
-TEST_F(SettingsStoreTest, CorruptFileThatCannotBeMovedAsideIsNeverOverwritten) {
-  fs::create_directories(corruptFile() / "occupied");  // rename cannot replace this
-  writeBytes(file_, "{ broken");
-  LogCapture capture(log_);
-  SettingsStore store(log_, file_);
-  EXPECT_EQ(countLevel(capture, LogLevel::Error), 1u);
-  const Status status = store.setInt("x", 1);
-  EXPECT_FALSE(status.isOk());
-  EXPECT_EQ(store.getInt("x"), 1);  // memory still has it
-  EXPECT_EQ(readBytes(file_), "{ broken");
-  EXPECT_EQ(countLevel(capture, LogLevel::Error), 2u);
-}
-
 TEST_F(SettingsStoreTest, UnwritableLocationFailsLoudlyWithoutCrashing) {
   writeBytes(dir_ / "blocker", "a regular file, not a directory");
   const fs::path file = dir_ / "blocker" / "kitab" / "settings.json";
@@ -405,7 +257,7 @@ TEST_F(SettingsStoreTest, PathThatIsADirectoryIsLeftAloneAndNotSaved) {
   EXPECT_EQ(countLevel(capture, LogLevel::Error), 1u);
   EXPECT_FALSE(store.setInt("x", 1).isOk());
   EXPECT_TRUE(fs::is_directory(file_ / "inside"));
-  EXPECT_FALSE(fs::exists(corruptFile()));
+  EXPECT_FALSE(fs::exists(corruptCopy(1)));
 }
 
 TEST_F(SettingsStoreTest, RefusesTextThatIsNotUtf8AndKeepsSaving) {

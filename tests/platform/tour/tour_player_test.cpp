@@ -27,6 +27,39 @@ class TourTest : public EngineTest {
     });
   }
 
+  // "say" logs its text; "count" reads "n" as a whole number without declaring it one, and
+  // "peek" reads a member it does not declare: faults of a step's code, not of the tour.
+  static void addSteps(TourPlayer& player) {
+    player.addAction("say", StepShape().optional("text", MemberKind::text()),
+                     [](const StepMembers& step, TourPlayer& p) {
+                       p.engine().log().info(step.text("text"));
+                       return Status::ok();
+                     });
+    player.addAction("count", StepShape().required("n", MemberKind::anything()),
+                     [](const StepMembers& step, TourPlayer& p) {
+                       p.engine().log().info(std::to_string(step.raw("n").get<int>()));
+                       return Status::ok();
+                     });
+    player.addAction("peek", StepShape(), [](const StepMembers& step, TourPlayer&) {
+      return step.flag("secret") ? Status::ok() : Status::fail("unreachable");
+    });
+  }
+
+  // The faults validation finds in a tour written inline, as "path: message".
+  std::vector<std::string> validated(const char* text) {
+    Engine run(configFor(source, {"intro"}));
+    Tour tour;
+    DataFaults faults("tour.json");
+    EXPECT_TRUE(Tour::parse(nlohmann::json::parse(text), "inline", tour, faults));
+    TourPlayer player(run, std::move(tour));
+    addSteps(player);
+    const bool valid = player.validate(faults);
+    EXPECT_EQ(valid, faults.empty());
+    std::vector<std::string> out;
+    for (const DataFault& f : faults.all()) out.push_back(f.path + ": " + f.message);
+    return out;
+  }
+
   // Plays a tour written inline on a fresh engine; returns the failure, empty when it passed.
   std::string play(const char* text, int maxFrames = 600) {
     Engine run(configFor(source, {"intro"}));
@@ -35,10 +68,7 @@ class TourTest : public EngineTest {
     DataFaults faults("tour.json");
     EXPECT_TRUE(Tour::parse(nlohmann::json::parse(text), "inline", tour, faults));
     TourPlayer player(run, std::move(tour));
-    player.addAction("say", [](const nlohmann::json& step, TourPlayer& p) {
-      p.engine().log().info(step.value("text", ""));
-      return Status::ok();
-    });
+    addSteps(player);
     run.scenes().loadScene(0);
     for (int i = 0; i < maxFrames && run.isRunning(); ++i) {
       if (!player.beforeFrame()) return player.failure();
@@ -78,7 +108,7 @@ TEST_F(TourTest, AFailedStepSaysWhichAndWhatWasSeen) {
       {R"({"steps": [{"frame": 3, "expect": {"field": "Panel", "component": "Gauge", "name": "level", "equals": 99}}]})",
        "tour 'inline' step 1 (frame 3): expected Gauge.level of 'Panel' to be 99, but it is 2"},
       {R"({"steps": [{"at": 0, "do": "fly"}]})",
-       "tour 'inline' step 1 (at 0 s): there is no input 'fly'"},
+       "tour 'inline' step 1 (at 0 s): /steps/0/do: there is no input 'fly' (count, peek, say)"},
       {R"({"steps": [{"at": 1, "expect": {"activeScene": "hub"}}]})",
        "tour 'inline' step 1 (at 1 s): expected the active scene to be 'hub', but it is 'intro'"},
   };
@@ -86,6 +116,92 @@ TEST_F(TourTest, AFailedStepSaysWhichAndWhatWasSeen) {
     SCOPED_TRACE(c.tour);
     EXPECT_EQ(play(c.tour), c.failure);
   }
+}
+
+// Each broken step is found by validation, with its path, and fails the same way when it is
+// played without validation first: never an exception out of the player.
+TEST_F(TourTest, ABrokenStepIsAFaultBeforeTheRunAndAFailedStepDuringIt) {
+  struct Case {
+    const char* step;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"at": 0, "expect": {"active": "Panel", "is": "yes"}})",
+       "/steps/0/expect/is: expects true or false, not a string"},
+      {R"({"at": 0, "expect": {"scene": "intro", "loaded": 1}})",
+       "/steps/0/expect/loaded: expects true or false, not a whole number"},
+      {R"({"at": 0, "expect": {"setting": "k", "present": "no"}})",
+       "/steps/0/expect/present: expects true or false, not a string"},
+      {R"({"at": 0, "expect": {"running": "yes"}})",
+       "/steps/0/expect/running: expects true or false, not a string"},
+      {R"({"at": 0, "expect": {"enabled": "Panel", "component": "Gauge", "is": {}}})",
+       "/steps/0/expect/is: expects true or false, not an object"},
+      {R"({"at": 0, "expect": {"log": 3}})",
+       "/steps/0/expect/log: expects a string, not a whole number"},
+      {R"({"at": 0, "expect": {"field": "Panel", "component": "Gauge", "equals": 1}})",
+       "/steps/0/expect: the \"field\" expectation needs \"name\": a string"},
+      {R"({"at": 0, "expect": {"active": "Panel", "iss": false}})",
+       "/steps/0/expect/iss: is not a member of the \"active\" expectation (active, is)"},
+      {R"({"at": 0, "expect": {"active": "Panel"}, "comment": "x"})",
+       "/steps/0/comment: is not a member of an expectation step (at, frame, expect)"},
+      {R"({"at": 0, "expect": {"lgo": "hello"}})",
+       "/steps/0/expect: states no known expectation (log, active, field, enabled, scene, "
+       "activeScene, setting, running)"},
+      {R"({"at": 0, "do": "say", "text": ["hello"]})",
+       "/steps/0/text: expects a string, not an array"},
+      {R"({"at": 0, "do": "say", "txt": "hello"})",
+       "/steps/0/txt: is not a member of the \"say\" input (at, frame, do, text)"},
+      {R"({"at": 0, "do": "fly"})", "/steps/0/do: there is no input 'fly' (count, peek, say)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::string tour = std::string(R"({"steps": [)") + c.step + "]}";
+    EXPECT_EQ(validated(tour.c_str()), std::vector<std::string>{c.fault});
+    EXPECT_EQ(play(tour.c_str()), std::string("tour 'inline' step 1 (at 0 s): ") + c.fault);
+  }
+}
+
+TEST_F(TourTest, AStepWhoseCodeThrowsFailsWithItsNumberAndWhatWentWrong) {
+  EXPECT_EQ(
+      validated(R"({"steps": [{"at": 0, "do": "count", "n": "four"}, {"at": 0, "do": "peek"}]})"),
+      std::vector<std::string>{});
+  struct Throwing {
+    const char* tour;
+    const char* failure;
+  };
+  const Throwing cases[] = {
+      {R"({"steps": [{"at": 0, "do": "say"}, {"frame": 2, "do": "count", "n": "four"}]})",
+       "tour 'inline' step 2 (frame 2): the step could not be performed: type must be number, but "
+       "is string"},
+      {R"({"steps": [{"at": 0.1, "do": "peek"}]})",
+       "tour 'inline' step 1 (at 0.1 s): the \"peek\" input reads \"secret\", which its shape "
+       "does not declare"},
+  };
+  for (const Throwing& c : cases) {
+    SCOPED_TRACE(c.tour);
+    EXPECT_EQ(play(c.tour), c.failure);
+  }
+  EXPECT_EQ(play(R"({"steps": [{"at": 0, "do": "count", "n": 4}]})"), "");
+}
+
+TEST_F(TourTest, AStepMadeByHandWithoutItsInputIsRefusedUnread) {
+  Tour tour;
+  tour.name = "byhand";
+  tour.steps.push_back({0, 0.0, std::nullopt,
+                        std::make_shared<const nlohmann::json>(nlohmann::json{{"target", "x"}}),
+                        false});
+  Engine run(configFor(source, {"intro"}));
+  TourPlayer player(run, std::move(tour));
+  addSteps(player);
+  player.setNarrator([](const std::string&) {});
+  DataFaults faults("tour.json");
+  EXPECT_FALSE(player.validate(faults));
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults.all()[0].path, "/steps/0");
+  EXPECT_FALSE(player.beforeFrame());
+  EXPECT_EQ(player.failure(),
+            "tour 'byhand' step 1 (at 0 s): /steps/0: a step has either \"do\" (an input) or "
+            "\"expect\" (an expectation)");
 }
 
 TEST_F(TourTest, SettingsAreSeededBeforeTheRun) {
@@ -158,6 +274,34 @@ TEST(TourParse, FaultsCarryTheirJsonPath) {
             "tours/bad.json: /steps/2: a step has either \"do\" (an input) or \"expect\" (an "
             "expectation)");
   EXPECT_TRUE(tour.steps.empty());
+}
+
+TEST(TourParse, ATourHasOnlyItsOwnMembers) {
+  struct Case {
+    const char* tour;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"name": "t", "setings": {"k": 1}, "steps": []})",
+       "tours/bad.json: /setings: is not a member of a tour (name, steps, settings, failure)"},
+      {R"({"name": 7, "steps": []})",
+       "tours/bad.json: /name: expects a string, not a whole number"},
+      {R"({"failure": ["x"], "steps": []})",
+       "tours/bad.json: /failure: expects a string, not an array"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tour);
+    Tour tour;
+    DataFaults faults("tours/bad.json");
+    EXPECT_FALSE(Tour::parse(nlohmann::json::parse(c.tour), "bad", tour, faults));
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.all()[0].text(), c.fault);
+  }
+  Tour tour;
+  DataFaults faults("tours/fine.json");
+  EXPECT_TRUE(Tour::parse(nlohmann::json::parse(R"({"name": "n", "failure": "why", "steps": []})"),
+                          "fine", tour, faults));
+  EXPECT_EQ(tour.name, "n");
 }
 
 }  // namespace
