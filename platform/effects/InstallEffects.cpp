@@ -4,11 +4,18 @@
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/effects/Light.h"
 #include "platform/effects/ParticleSystem.h"
+#include "platform/effects/SceneLights.h"
+#include "platform/render/InstallRendering.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 
 namespace platform {
 
 void installEffects(Engine& engine) {
+  installRendering(engine);
+  if (engine.service<SceneLights>() == nullptr) {
+    engine.service<RenderSystem>()->setLightGatherer(&engine.addService<SceneLights>());
+  }
   registerTypes<ParticleSystem, Light>(engine.registry(), engine.log());
 }
 

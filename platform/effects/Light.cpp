@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/registry/TypeBuilder.h"
+#include "platform/effects/SceneLights.h"
 
 namespace platform {
 
@@ -23,6 +24,14 @@ void Light::setRange(float range) {
 void Light::setSpotAngle(float degrees) {
   if (!std::isfinite(degrees)) return;
   spotAngle_ = degrees < 1 ? 1 : (degrees > 179 ? 179 : degrees);
+}
+
+void Light::onEnable() {
+  if (SceneLights* lights = service<SceneLights>()) lights->add(*this);
+}
+
+void Light::onDisable() {
+  if (SceneLights* lights = service<SceneLights>()) lights->remove(*this);
 }
 
 void Light::describe(TypeBuilder<Light>& t) {

@@ -1,6 +1,8 @@
 // Light: a built-in light source of the render model: its kind (directional, point, spot),
 // colour, intensity, range and, for spots, cone angle. It is on while the component is
-// enabled on an active object (isOn). Holds data only; the renderer reads it. Main thread.
+// enabled on an active object (isOn), and shines along its object's forward axis. It holds
+// data only: while on, it is on the engine's SceneLights, which tells the drawing step about
+// it. Main thread.
 #pragma once
 
 #include <array>
@@ -32,6 +34,9 @@ class Light final : public Component {
 
   // Enabled on an active object: the light shines.
   bool isOn() const { return isActiveAndEnabled(); }
+
+  void onEnable() override;
+  void onDisable() override;
 
   static void describe(TypeBuilder<Light>& t);
 

@@ -30,6 +30,9 @@ Camera::Camera(const Camera& other)
       far_(other.far_),
       depth_(other.depth_),
       cullingMask_(other.cullingMask_),
+      clearFlags_(other.clearFlags_),
+      background_(other.background_),
+      rect_(other.rect_),
       aspect_(other.aspect_),
       pixelSize_(other.pixelSize_),
       customProjection_(other.customProjection_) {}
@@ -55,10 +58,20 @@ void Camera::setPixelSize(int width, int height) {
   pixelSize_ = std::array<int, 2>{std::max(width, 0), std::max(height, 0)};
 }
 
+void Camera::setRect(Rect rect) {
+  const bool finite = std::isfinite(rect.min.x) && std::isfinite(rect.min.y) &&
+                      std::isfinite(rect.max.x) && std::isfinite(rect.max.y);
+  if (!finite) return;
+  rect.min = glm::clamp(rect.min, Vec2(0.0f), Vec2(1.0f));
+  rect.max = glm::clamp(rect.max, rect.min, Vec2(1.0f));
+  rect_ = rect;
+}
+
 float Camera::aspect() const {
   if (aspect_) return *aspect_;
-  const int h = pixelHeight();
-  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+  const float w = static_cast<float>(pixelWidth()) * rect_.size().x;
+  const float h = static_cast<float>(pixelHeight()) * rect_.size().y;
+  return h > 0.0f ? w / h : 1.0f;
 }
 
 Mat4 Camera::projectionMatrix() const {
@@ -170,6 +183,14 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("nearClipPlane", &Camera::near_);
   t.field("farClipPlane", &Camera::far_);
   t.field("depth", &Camera::depth_);
+  t.field("clearFlags", &Camera::clearFlags_);
+  t.field("backgroundColor", &Camera::background_);
+  // x, y, width, height.
+  t.property<Vec4>(
+      "rect", [](const Camera& c) { return Vec4(c.rect_.min, c.rect_.size()); },
+      [](Camera& c, Vec4 v) {
+        c.setRect(Rect{Vec2(v.x, v.y), Vec2(v.x + v.z, v.y + v.w)});
+      });
   t.property<int>(
       "cullingMask", [](const Camera& c) { return static_cast<int>(c.cullingMask_); },
       [](Camera& c, int mask) { c.cullingMask_ = static_cast<std::uint32_t>(mask); });

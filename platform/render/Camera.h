@@ -1,18 +1,22 @@
 // Camera: a component that draws the scene from its object's pose. It holds the lens (field of
 // view, near and far planes, aspect), its pixel size (the application's screen unless set),
-// its drawing order (depth), the layers it selects (culling mask) and the command lists
-// attached at each stage of its frame. Camera space is right-handed looking along -z, with
+// its drawing order (depth), the layers it selects (culling mask), what it clears before drawing
+// (clear flags, background colour), the part of the screen it draws to (rect) and the command
+// lists attached at each stage of its frame. Camera space is right-handed looking along -z, with
 // OpenGL-style clip space; the conversions are the math layer's. Main thread only.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/math/Math.h"
+#include "platform/core/math/Rect.h"
 #include "platform/core/registry/RegistryFwd.h"
+#include "platform/core/registry/ValueCodec.h"
 #include "platform/render/RenderCommandList.h"
 
 namespace platform {
@@ -42,7 +46,16 @@ class Camera final : public Component {
   // Whether objects on that layer (0..31) are drawn by this camera.
   bool seesLayer(int layer) const;
 
-  // Width over height of the pixel size unless set.
+  CameraClearFlags clearFlags() const { return clearFlags_; }
+  void setClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+  Color backgroundColor() const { return background_; }
+  void setBackgroundColor(Color color) { background_ = color; }
+  // The part of the screen it draws to, in fractions of the screen from the bottom-left: the
+  // whole screen unless set. Kept within the screen; bad numbers are ignored.
+  const Rect& rect() const { return rect_; }
+  void setRect(Rect rect);
+
+  // Width over height of the pixel size times the rect unless set.
   float aspect() const;
   void setAspect(float aspect) { aspect_ = aspect; }
   void resetAspect() { aspect_.reset(); }
@@ -97,10 +110,20 @@ class Camera final : public Component {
   float far_ = 1000.0f;
   float depth_ = 0.0f;
   std::uint32_t cullingMask_ = kEverything;
+  CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+  Color background_{0.19f, 0.24f, 0.3f, 1.0f};
+  Rect rect_{{0.0f, 0.0f}, {1.0f, 1.0f}};
   std::optional<float> aspect_;
   std::optional<std::array<int, 2>> pixelSize_;
   std::optional<Mat4> customProjection_;
   std::array<std::vector<Ref<RenderCommandList>>, kRenderStageCount> lists_;
+};
+
+// Scene data names clear flags.
+template <>
+struct EnumNames<CameraClearFlags> {
+  static constexpr std::array<std::string_view, 4> names{"Skybox", "SolidColor", "Depth",
+                                                         "Nothing"};
 };
 
 }  // namespace platform

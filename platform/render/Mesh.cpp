@@ -22,6 +22,7 @@ Status Mesh::setVertices(std::vector<Vec3> positions, std::vector<Vec3> normals,
   positions_ = std::move(positions);
   normals_ = std::move(normals);
   uvs_ = std::move(uvs);
+  if (colors_.size() != positions_.size()) colors_.clear();
   const bool fits = std::all_of(indices_.begin(), indices_.end(),
                                 [&](std::uint32_t i) { return i < positions_.size(); });
   if (!fits) {
@@ -29,6 +30,15 @@ Status Mesh::setVertices(std::vector<Vec3> positions, std::vector<Vec3> normals,
     subMeshes_.clear();
   }
   recalculateBounds();
+  ++version_;
+  return Status::ok();
+}
+
+Status Mesh::setColors(std::vector<Color> colors) {
+  if (!colors.empty() && colors.size() != positions_.size()) {
+    return Status::fail("mesh '" + name() + "': colours do not match the vertex count");
+  }
+  colors_ = std::move(colors);
   ++version_;
   return Status::ok();
 }
@@ -76,6 +86,7 @@ void Mesh::clear() {
   positions_.clear();
   normals_.clear();
   uvs_.clear();
+  colors_.clear();
   indices_.clear();
   subMeshes_.clear();
   bounds_ = Bounds{};

@@ -1,4 +1,4 @@
-// Mesh: vertex data (positions, normals, texture coordinates), triangle indices split into
+// Mesh: vertex data (positions, normals, texture coordinates, colours), triangle indices split into
 // sub-meshes, and the bounds of the positions. A value-like Object: whoever makes one owns
 // it (a component, or the render system for the built-in primitives); drawing refers to it
 // through Ref<Mesh>. Main thread only.
@@ -48,6 +48,8 @@ class Mesh final : public Object {
   const std::vector<Vec3>& positions() const { return positions_; }
   const std::vector<Vec3>& normals() const { return normals_; }
   const std::vector<Vec2>& uvs() const { return uvs_; }
+  // Per-vertex colours; empty: white.
+  const std::vector<Color>& colors() const { return colors_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
   std::size_t vertexCount() const { return positions_.size(); }
@@ -58,6 +60,8 @@ class Mesh final : public Object {
   // Index lists that no longer fit the vertices are dropped. Recalculates the bounds.
   Status setVertices(std::vector<Vec3> positions, std::vector<Vec3> normals = {},
                      std::vector<Vec2> uvs = {});
+  // One colour per vertex, or none; the colours are dropped when setVertices changes the count.
+  Status setColors(std::vector<Color> colors);
   // Sets the triangles of one sub-mesh (adding sub-meshes up to it); refuses indices out of
   // range and lists that are not whole triangles.
   Status setTriangles(std::span<const std::uint32_t> triangles, int subMesh = 0);
@@ -71,6 +75,7 @@ class Mesh final : public Object {
   std::vector<Vec3> positions_;
   std::vector<Vec3> normals_;
   std::vector<Vec2> uvs_;
+  std::vector<Color> colors_;
   std::vector<std::uint32_t> indices_;
   std::vector<SubMesh> subMeshes_;
   Bounds bounds_;

@@ -51,6 +51,10 @@ std::string_view renderStageName(RenderStage stage);
 
 enum class ShadowCasting : std::uint8_t { Off, On, TwoSided, ShadowsOnly };
 
+// What a camera clears before it draws. There is no sky: Skybox clears to the background
+// colour as SolidColor does.
+enum class CameraClearFlags : std::uint8_t { Skybox, SolidColor, Depth, Nothing };
+
 struct ClearTargetCommand {
   bool depth = true;
   bool color = true;

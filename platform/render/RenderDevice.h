@@ -7,14 +7,19 @@
 // then for the interface's overlay frame (when a screen-overlay canvas shows), then endFrame.
 // All of the engine frame's camera frames are recorded (their hooks have run) before the first
 // drawCamera, so the resources are in the state syncResources reported for every frame.
+// A frame also says what the camera clears, where on the screen it draws and which lights
+// shine; the overlay frame clears nothing, covers the screen and has no lights.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/math/Math.h"
+#include "platform/core/math/Rect.h"
+#include "platform/render/FrameLights.h"
 #include "platform/render/RenderCommands.h"
 #include "platform/render/ResourceChanges.h"
 
@@ -34,7 +39,24 @@ struct CameraFrame {
   Mat4 projection{1.0f};
   int pixelWidth = 0;
   int pixelHeight = 0;
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  Color background = kColorBlack;
+  // The part of the screen drawn to, from the bottom-left, in fractions of the screen.
+  Rect viewport{{0.0f, 0.0f}, {1.0f, 1.0f}};
+  int screenWidth = 0;  // the application's screen, in pixels
+  int screenHeight = 0;
+  // The engine frame's lights; the storage is the drawing step's, valid during drawCamera.
+  std::span<const FrameLight> lights;
+  Color ambientLight = kColorBlack;
   std::vector<RenderCommand> commands;
+};
+
+// A composed screen read back from a device: width x height RGBA8 pixels, the top row first,
+// opaque (alpha 255) as a display shows them.
+struct ScreenPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
 };
 
 class RenderDevice {
@@ -44,6 +66,8 @@ class RenderDevice {
   virtual void syncResources(const ResourceChanges& /*changes*/) {}
   virtual void drawCamera(const CameraFrame& frame) = 0;
   virtual void endFrame() {}
+  // The last frame's screen as drawn; false when the device has none (it draws no pixels).
+  virtual bool readScreen(ScreenPixels& /*out*/) { return false; }
 };
 
 }  // namespace platform

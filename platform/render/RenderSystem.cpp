@@ -127,6 +127,8 @@ Camera* RenderSystem::mainCamera() {
 void RenderSystem::drawFrame() {
   ++framesDrawn_;
   gather();
+  lights_.clear();
+  if (lightGatherer_ != nullptr) lightGatherer_->gatherLights(lights_);
   if (interface_ != nullptr) interface_->beginDrawing();
   const std::uint64_t frameNumber = engine_.clock().frameCount();
   recorder_.beginFrame(frameNumber);
@@ -218,6 +220,13 @@ bool RenderSystem::drawCamera(Camera& cameraRef, CameraFrame& frame) {
   frame.projection = cameraRef.projectionMatrix();
   frame.pixelWidth = cameraRef.pixelWidth();
   frame.pixelHeight = cameraRef.pixelHeight();
+  frame.clearFlags = cameraRef.clearFlags();
+  frame.background = cameraRef.backgroundColor();
+  frame.viewport = cameraRef.rect();
+  frame.screenWidth = engine_.application().screenWidth();
+  frame.screenHeight = engine_.application().screenHeight();
+  frame.lights = lights_;
+  frame.ambientLight = ambient_;
   RenderCommandWriter out(frame.commands);
   recordRenderers(cameraRef, out);
   for (const DrawMeshInstancedCommand& draw : graphics_.pendingInstanced()) {
@@ -254,6 +263,12 @@ bool RenderSystem::recordOverlay(CameraFrame& frame) {
   frame.projection = pixelProjection(width, height);
   frame.pixelWidth = width;
   frame.pixelHeight = height;
+  frame.clearFlags = CameraClearFlags::Nothing;
+  frame.viewport = Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};
+  frame.screenWidth = width;
+  frame.screenHeight = height;
+  frame.lights = {};
+  frame.ambientLight = kColorBlack;
   return true;
 }
 

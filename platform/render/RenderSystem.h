@@ -15,11 +15,12 @@
 //     sees (from the interface drawer, when one is installed);
 //   3 onPostRender(camera) on every enabled component of an active object; lines drawn there
 //     through Graphics::lines() close that camera's frame.
-// Then the interface drawer records the overlay frame of the screen-overlay canvases, and the
-// devices get the frames: beginFrame came first; syncResources with what the frames use that
-// is new, changed or gone (RenderResources), then each frame in drawing order, the overlay
-// last, then endFrame. The frames go to the devices only once all are recorded, because the
-// resource changes must reach a device before the first frame that uses them.
+// Every frame carries the engine frame's lights (asked of the light gatherer once, when the step
+// begins) and the ambient light. Then the interface drawer records the overlay frame of the
+// screen-overlay canvases, and the devices get the frames: beginFrame came first; syncResources
+// with what the frames use that is new, changed or gone (RenderResources), then each frame in
+// drawing order, the overlay last, then endFrame. The frames go to the devices only once all are
+// recorded, because the resource changes must reach a device before the first frame that uses them.
 // The cameras and renderers are gathered once when the step begins; ones that a hook
 // disables or destroys are skipped from then on. Gathering reads lists kept per scene (its
 // cameras, renderers and the components that override onPostRender, in creation order),
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/render/FrameLights.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/InterfaceDrawer.h"
 #include "platform/render/Mesh.h"
@@ -72,6 +74,14 @@ class RenderSystem {
   void setOutput(std::unique_ptr<RenderDevice> device);
   // The interface's part of the drawing step (not owned; null: none).
   void setInterfaceDrawer(InterfaceDrawer* drawer) { interface_ = drawer; }
+  // Who tells the drawing step which lights shine (not owned; null: no lights).
+  void setLightGatherer(LightGatherer* gatherer) { lightGatherer_ = gatherer; }
+  // The light that reaches every lit surface from all sides.
+  Color ambientLight() const { return ambient_; }
+  void setAmbientLight(Color color) { ambient_ = color; }
+  // The lights of the last drawing step.
+  const std::vector<FrameLight>& lights() const { return lights_; }
+
   // The resources the frames have used, and what the last frame reported of them.
   const RenderResources& resources() const { return resources_; }
 
@@ -116,6 +126,9 @@ class RenderSystem {
   RecordingDevice recorder_;
   std::unique_ptr<RenderDevice> output_;
   InterfaceDrawer* interface_ = nullptr;
+  LightGatherer* lightGatherer_ = nullptr;
+  Color ambient_{0.25f, 0.25f, 0.25f, 1.0f};
+  std::vector<FrameLight> lights_;  // storage kept between frames
   RenderResources resources_;
   Camera* current_ = nullptr;
   std::uint64_t framesDrawn_ = 0;

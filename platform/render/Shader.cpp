@@ -102,6 +102,14 @@ ShaderLibrary::ShaderLibrary() {
   lines.properties = {{"_SrcBlend", 1}, {"_DstBlend", 0}, {"_Cull", 2}, {"_ZWrite", 1}};
   lines.program = builtinProgram("vertex_color.vert", "vertex_color.frag");
   add(std::move(lines));
+
+  ShaderDesc particle;
+  particle.name = std::string(kShaderParticle);
+  particle.properties = {
+      {"_Color", kColorWhite}, {"_SrcBlend", 5}, {"_DstBlend", 10}, {"_Cull", 0}, {"_ZWrite", 0}};
+  particle.textures = {"_MainTex"};
+  particle.program = builtinProgram("particle.vert", "particle.frag");
+  add(std::move(particle));
 }
 
 Shader& ShaderLibrary::add(ShaderDesc desc) {

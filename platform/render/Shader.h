@@ -97,6 +97,9 @@ inline constexpr std::string_view kShaderUnlit = "Builtin/Unlit";
 inline constexpr std::string_view kShaderLit = "Builtin/Lit";
 // Draws with the vertex colour only; meant for immediate-mode lines.
 inline constexpr std::string_view kShaderVertexColor = "Builtin/VertexColor";
+// Draws each particle as a quad facing the camera (the mesh's x and y, under its matrix's
+// position and scale), alpha blended.
+inline constexpr std::string_view kShaderParticle = "Builtin/Particle";
 
 class ShaderLibrary {
  public:

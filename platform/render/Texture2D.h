@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// How a texture is sampled between its texels, and past its edges.
+enum class FilterMode : std::uint8_t { Point, Bilinear, Trilinear };
+enum class WrapMode : std::uint8_t { Repeat, Clamp };
+
 class Texture2D final : public Object {
  public:
   // Sides are clamped to 0..kMaxSide, so bad data cannot ask for an absurd allocation.
@@ -45,6 +49,13 @@ class Texture2D final : public Object {
   // Replaces every byte; false when the count is not width x height x 4.
   bool setPixelBytes(std::span<const std::uint8_t> rgba);
 
+  // Sampler state, read by the device when it draws (no apply() needed). Bilinear and
+  // repeating unless set.
+  FilterMode filterMode() const { return filter_; }
+  void setFilterMode(FilterMode mode) { filter_ = mode; }
+  WrapMode wrapMode() const { return wrap_; }
+  void setWrapMode(WrapMode mode) { wrap_ = mode; }
+
   // Hands the pixels to the device.
   void apply();
   // How many times apply() ran: the texture's version for a back end.
@@ -60,6 +71,8 @@ class Texture2D final : public Object {
   std::vector<std::uint8_t> bytes_;
   int uploads_ = 0;
   bool pending_ = true;
+  FilterMode filter_ = FilterMode::Bilinear;
+  WrapMode wrap_ = WrapMode::Repeat;
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/effects/Light.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/effects/InstallEffects.h"
+#include "platform/effects/SceneLights.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "tests/support/EngineFixture.h"
 
 namespace platform::test {
@@ -70,6 +73,47 @@ TEST_F(LightTest, ShinesWhileEnabledOnAnActiveObject) {
   light.setEnabled(true);
   light.sceneObject().setActive(false);
   EXPECT_FALSE(light.isOn());
+}
+
+TEST_F(LightTest, EveryCameraFrameCarriesTheLightsThatAreOn) {
+  RenderSystem& render = *engine.service<RenderSystem>();
+  Scene& scene = open("lesson");
+  scene.createObject("Camera").addComponent<Camera>();
+  SceneObject& sunObject = scene.createObject("Sun");
+  sunObject.transform().setPosition({1, 2, 3});
+  sunObject.transform().setEulerAngles({0, 90, 0});
+  Light& sun = sunObject.addComponent<Light>();
+  sun.setKind(LightKind::Directional);
+  sun.setColor(kColorYellow);
+  sun.setIntensity(1.5f);
+  Light& lamp = scene.createObject("Lamp").addComponent<Light>();
+  lamp.setRange(4);
+  render.setAmbientLight({0.1f, 0.2f, 0.3f, 1});
+  frames(1);
+  ASSERT_EQ(render.lights().size(), 2u);
+  const FrameLight& first = render.lights()[0];
+  EXPECT_EQ(first.kind, FrameLightKind::Directional);
+  EXPECT_EQ(first.position, Vec3(1, 2, 3));
+  EXPECT_NEAR(first.direction.x, 1.0f, 1e-5f) << "along the object's forward axis";
+  EXPECT_EQ(first.color, kColorYellow);
+  EXPECT_EQ(first.intensity, 1.5f);
+  EXPECT_EQ(render.lights()[1].range, 4.0f);
+  ASSERT_EQ(render.recorder().frames().size(), 1u);
+
+  // Off, inactive or destroyed: gone from the next frame; on again: back, once.
+  sun.setEnabled(false);
+  lamp.sceneObject().setActive(false);
+  frames(1);
+  EXPECT_TRUE(render.lights().empty());
+  sun.setEnabled(true);
+  sun.setEnabled(false);
+  sun.setEnabled(true);
+  frames(1);
+  EXPECT_EQ(render.lights().size(), 1u);
+  scene.destroy(sunObject);
+  frames(2);
+  EXPECT_TRUE(render.lights().empty());
+  EXPECT_EQ(engine.service<SceneLights>()->size(), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <vector>
 
+#include "platform/core/registry/TypeBuilder.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace platform::test {
@@ -22,6 +24,27 @@ TEST_F(CameraTest, PixelSizeAndAspectFollowTheScreenUnlessSet) {
   camera.resetPixelSize();
   EXPECT_EQ(camera.pixelWidth(), 800);
   EXPECT_FLOAT_EQ(camera.aspect(), 2.0f);
+}
+
+TEST_F(CameraTest, RectStaysOnTheScreenAndShapesTheAspect) {
+  Camera& camera = makeCamera("cam");
+  engine.application().setScreenSize(800, 400);
+  EXPECT_EQ(camera.rect(), (Rect{{0, 0}, {1, 1}}));
+  camera.setRect(Rect{{0.5f, 0.0f}, {1.0f, 1.0f}});
+  EXPECT_FLOAT_EQ(camera.aspect(), 1.0f) << "half the width of a 2:1 screen";
+  camera.setRect(Rect{{-1.0f, 0.5f}, {0.5f, 3.0f}});
+  EXPECT_EQ(camera.rect(), (Rect{{0.0f, 0.5f}, {0.5f, 1.0f}}));
+  const float nan = std::nanf("");
+  camera.setRect(Rect{{nan, 0.0f}, {1.0f, 1.0f}});
+  EXPECT_EQ(camera.rect(), (Rect{{0.0f, 0.5f}, {0.5f, 1.0f}})) << "bad numbers are ignored";
+
+  const Registry& r = engine.registry();
+  ASSERT_TRUE(r.setFieldFromData(camera, "rect", Value(Vec4(0.25f, 0.0f, 0.5f, 1.0f))).isOk());
+  EXPECT_EQ(camera.rect(), (Rect{{0.25f, 0.0f}, {0.75f, 1.0f}}));
+  ASSERT_TRUE(r.setFieldFromData(camera, "clearFlags", Value("Depth")).isOk());
+  EXPECT_EQ(camera.clearFlags(), CameraClearFlags::Depth);
+  ASSERT_TRUE(r.setFieldFromData(camera, "backgroundColor", Value(kColorRed)).isOk());
+  EXPECT_EQ(camera.backgroundColor(), kColorRed);
 }
 
 TEST_F(CameraTest, WorldToScreenAndRayRoundTrip) {

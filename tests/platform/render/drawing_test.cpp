@@ -125,6 +125,46 @@ TEST_F(DrawingTest, CamerasDrawByDepthThenCreationOrder) {
   EXPECT_EQ(device().frameOf(off), nullptr);
 }
 
+// Keeps what each camera frame said besides its commands.
+class FrameSpy final : public RenderDevice {
+ public:
+  explicit FrameSpy(std::vector<CameraFrame>* frames) : frames_(frames) {}
+  void drawCamera(const CameraFrame& frame) override {
+    CameraFrame kept;
+    kept.cameraName = frame.cameraName;
+    kept.clearFlags = frame.clearFlags;
+    kept.background = frame.background;
+    kept.viewport = frame.viewport;
+    kept.screenWidth = frame.screenWidth;
+    kept.screenHeight = frame.screenHeight;
+    kept.ambientLight = frame.ambientLight;
+    frames_->push_back(kept);
+  }
+
+ private:
+  std::vector<CameraFrame>* frames_;
+};
+
+TEST_F(DrawingTest, FramesSayWhatTheCameraClearsWhereItDrawsAndTheAmbientLight) {
+  std::vector<CameraFrame> seen;
+  render().setOutput(std::make_unique<FrameSpy>(&seen));
+  engine.application().setScreenSize(320, 200);
+  render().setAmbientLight({0.1f, 0.2f, 0.3f, 1.0f});
+  Camera& camera = makeCamera("cam");
+  camera.setClearFlags(CameraClearFlags::Depth);
+  camera.setBackgroundColor(kColorRed);
+  camera.setRect(Rect{{0.0f, 0.5f}, {0.5f, 1.0f}});
+  frames(1);
+  ASSERT_EQ(seen.size(), 1u);
+  const CameraFrame& f = seen.front();
+  EXPECT_EQ(f.clearFlags, CameraClearFlags::Depth);
+  EXPECT_EQ(f.background, kColorRed);
+  EXPECT_EQ(f.viewport, (Rect{{0.0f, 0.5f}, {0.5f, 1.0f}}));
+  EXPECT_EQ(f.screenWidth, 320);
+  EXPECT_EQ(f.screenHeight, 200);
+  EXPECT_EQ(f.ambientLight, (Color{0.1f, 0.2f, 0.3f, 1.0f}));
+}
+
 TEST_F(DrawingTest, RendererDrawsCarryMeshMaterialAndMatrix) {
   Camera& camera = makeCamera("cam");
   MeshRenderer& r = makeDrawn("box", material);

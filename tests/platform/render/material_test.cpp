@@ -181,5 +181,19 @@ TEST(MeshTest, TrianglesOutOfRangeAreRefused) {
   EXPECT_FALSE(m.setVertices({{0, 0, 0}}, {{0, 1, 0}, {0, 1, 0}}).isOk());
 }
 
+TEST(MeshTest, ColoursMatchTheVerticesOrGo) {
+  Mesh m;
+  ASSERT_TRUE(m.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}).isOk());
+  const std::uint64_t before = m.version();
+  EXPECT_FALSE(m.setColors({kColorRed}).isOk());
+  EXPECT_TRUE(m.colors().empty());
+  ASSERT_TRUE(m.setColors({kColorRed, kColorGreen, kColorBlue}).isOk());
+  EXPECT_GT(m.version(), before);
+  ASSERT_TRUE(m.setVertices({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}).isOk());
+  EXPECT_EQ(m.colors().size(), 3u) << "the same count keeps them";
+  ASSERT_TRUE(m.setVertices({{0, 0, 0}, {1, 0, 0}}).isOk());
+  EXPECT_TRUE(m.colors().empty()) << "another count drops them";
+}
+
 }  // namespace
 }  // namespace platform::test

@@ -1,0 +1,88 @@
+// GlRenderDevice: the render device that draws the frames with OpenGL (3.3 core or ES 3.0)
+// into a screen-sized framebuffer of its own, which readScreen() hands back and a window
+// context shows. It keeps GPU copies of the meshes, textures and materials the frames use, as
+// syncResources reports them (uploading again when their versions move on, freeing released
+// ones), compiles each shader pass and keyword variant once (a broken one draws magenta, with
+// the shader's name and the error's line in the log), and draws each camera's frame into the
+// camera's rect: the camera's own opaque draws sorted to spare state changes, command lists in
+// place (those after deferred lighting are not run: the device lights forward only), then the
+// transparent draws back to front, then the interface's quads. Glyph runs are not drawn yet.
+// A steady frame allocates nothing. Owned by the RenderSystem (or a host until it opens);
+// main thread only, on the thread that made it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/drivers/gl/GlContext.h"
+#include "platform/render/RenderDevice.h"
+
+namespace platform {
+
+struct GlDeviceOptions {
+  // The screen until a frame says otherwise (frames carry the application's screen size).
+  int width = 1280;
+  int height = 720;
+  GlApi api = GlApi::Desktop;
+  // Limits below the device's own, for a device that must stay small; 0: the device's.
+  int maxTextureSide = 0;
+  int maxScreenSide = 0;
+  std::size_t maxMeshVertices = std::size_t{1} << 24;
+};
+
+// What the last frame cost, counted by the device.
+struct GlFrameStats {
+  int cameras = 0;         // camera frames drawn, the overlay included
+  int drawCalls = 0;       // every draw call made, instanced ones included
+  int instancedDraws = 0;  // draw calls with more than one instance
+  int instances = 0;       // instances drawn by them
+  int programBinds = 0;    // programs made current
+  int textureBinds = 0;    // textures bound to a unit
+  int skippedDraws = 0;    // draws of something the device could not use (empty, too large)
+};
+
+class GlRenderDevice final : public RenderDevice {
+ public:
+  // The device on a context made elsewhere (a window). Null, with a line in the log, when
+  // the context cannot be used (no framebuffer of any size can be made on it).
+  static std::unique_ptr<GlRenderDevice> create(Log& log, std::unique_ptr<GlContext> context,
+                                                const GlDeviceOptions& options = {});
+  ~GlRenderDevice() override;
+  GlRenderDevice(const GlRenderDevice&) = delete;
+  GlRenderDevice& operator=(const GlRenderDevice&) = delete;
+
+  void beginFrame(std::uint64_t frameNumber) override;
+  void syncResources(const ResourceChanges& changes) override;
+  void drawCamera(const CameraFrame& frame) override;
+  void endFrame() override;
+  bool readScreen(ScreenPixels& out) override;
+
+  GlApi api() const;
+  // The context, for the log: how it was made, the GL version and renderer.
+  const std::string& description() const;
+  int screenWidth() const;
+  int screenHeight() const;
+  const GlFrameStats& lastFrameStats() const;
+
+  // What the device holds now, for tests: GPU meshes, textures, materials and programs.
+  std::size_t meshCount() const;
+  std::size_t textureCount() const;
+  std::size_t materialCount() const;
+  std::size_t programCount() const;
+
+  struct Impl;
+
+ private:
+  explicit GlRenderDevice(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The offscreen device: an EGL context (surfaceless, else a pbuffer) of options.api. Null,
+// with one line in the log saying what was tried and which packages to install, when no GL
+// device can be made.
+std::unique_ptr<GlRenderDevice> createGlRenderDevice(Log& log, const GlDeviceOptions& options = {});
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+// The window context: an SDL2 window with a GL context of its own. The device's framebuffer
+// is copied onto the window at the end of each frame; closing the window ends isOpen().
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/drivers/gl/GlContext.h"
+
+namespace platform {
+
+namespace {
+
+class SdlWindowContext final : public GlContext {
+ public:
+  SdlWindowContext(GlApi api, SDL_Window* window, SDL_GLContext context)
+      : api_(api), window_(window), context_(context) {
+    description_ = std::string("SDL window, ") +
+                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  }
+  ~SdlWindowContext() override {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  GlApi api() const override { return api_; }
+  const std::string& description() const override { return description_; }
+  bool makeCurrent() override {
+    if (SDL_GL_GetCurrentContext() == context_) return true;
+    return SDL_GL_MakeCurrent(window_, context_) == 0;
+  }
+  void present(unsigned framebuffer, int width, int height) override {
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(window_);
+  }
+  bool isOpen() const override { return SDL_QuitRequested() == SDL_FALSE; }
+
+ private:
+  GlApi api_;
+  SDL_Window* window_;
+  SDL_GLContext context_;
+  std::string description_;
+};
+
+}  // namespace
+
+std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, int width, int height,
+                                                  const std::string& title, std::string& failure) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  const bool es = api == GlApi::Es;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
+                                        std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (window == nullptr) {
+    failure = std::string("SDL window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (context == nullptr) {
+    failure =
+        std::string("SDL GL context (") + std::string(glApiName(api)) + "): " + SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, context);
+  return std::make_unique<SdlWindowContext>(api, window, context);
+}
+
+}  // namespace platform

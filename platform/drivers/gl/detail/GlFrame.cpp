@@ -1,0 +1,610 @@
+// One camera frame drawn: the clear and the viewport of the camera's rect, the camera's own
+// draws (opaque ones sorted by program and texture, transparent ones held back), its command
+// lists in place, the transparent draws back to front once the lists before them have run,
+// then what follows (interface quads, lines). Lists run after deferred lighting are left out:
+// the device lights forward only.
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+#include <variant>
+
+#include "platform/drivers/gl/detail/GlDevice.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kStreamFloats = 9;  // position 3, uv 2, colour 4
+
+bool isSceneDraw(const RenderCommand& c) {
+  const RenderCommandKind k = kindOf(c);
+  return k == RenderCommandKind::DrawMesh || k == RenderCommandKind::DrawMeshInstanced;
+}
+
+Vec4 blockValue(const MaterialPropertyBlock& block, const std::string& name, bool& found) {
+  const auto& values = block.values();
+  auto it = values.find(name);
+  found = false;
+  if (it == values.end()) return Vec4(0.0f);
+  Vec4 out(0.0f);
+  std::visit(
+      [&](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, float>) {
+          out = Vec4(v, 0.0f, 0.0f, 0.0f);
+          found = true;
+        } else if constexpr (std::is_same_v<V, Vec4>) {
+          out = v;
+          found = true;
+        } else if constexpr (std::is_same_v<V, Color>) {
+          out = toVec4(v);
+          found = true;
+        }
+      },
+      it->second);
+  return out;
+}
+
+void uploadSlot(const gl::UniformSlot& slot, const Vec4& v) {
+  switch (slot.type) {
+    case GL_FLOAT:
+      glUniform1f(slot.location, v.x);
+      break;
+    case GL_FLOAT_VEC2:
+      glUniform2f(slot.location, v.x, v.y);
+      break;
+    case GL_FLOAT_VEC3:
+      glUniform3f(slot.location, v.x, v.y, v.z);
+      break;
+    case GL_FLOAT_VEC4:
+      glUniform4f(slot.location, v.x, v.y, v.z, v.w);
+      break;
+    case GL_INT:
+    case GL_BOOL:
+      glUniform1i(slot.location, static_cast<GLint>(std::lround(v.x)));
+      break;
+    default:
+      break;  // matrices and the like have no value from materials
+  }
+}
+
+}  // namespace
+
+void gl::StateCache::reset() {
+  *this = StateCache{};
+}
+
+void GlRenderDevice::Impl::bindTexture(int unit, GLuint id) {
+  auto& bound = state.textures[static_cast<std::size_t>(unit)];
+  if (bound == id) return;
+  if (state.activeUnit != unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    state.activeUnit = unit;
+  }
+  glBindTexture(GL_TEXTURE_2D, id);
+  bound = id;
+  ++frameStats.textureBinds;
+}
+
+void GlRenderDevice::Impl::bindVao(GLuint vao) {
+  if (state.vao == vao) return;
+  glBindVertexArray(vao);
+  state.vao = vao;
+}
+
+void GlRenderDevice::Impl::applyState(const gl::RenderState& s) {
+  if (s.blend != state.blend) {
+    if (s.blend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    state.blend = s.blend;
+  }
+  if (s.blend && (s.src != state.src || s.dst != state.dst)) {
+    glBlendFunc(s.src, s.dst);
+    state.src = s.src;
+    state.dst = s.dst;
+  }
+  if (s.cull != state.cull) {
+    if (s.cull == 0) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(s.cull == 1 ? GL_FRONT : GL_BACK);
+    }
+    state.cull = s.cull;
+  }
+  if (s.depthWrite != state.depthWrite) {
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    state.depthWrite = s.depthWrite;
+  }
+  // The overlay draws in command order, over everything.
+  const bool test = !overlay;
+  if (test != state.depthTest) {
+    if (test) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    state.depthTest = test;
+  }
+}
+
+void GlRenderDevice::Impl::useProgram(gl::Program& program) {
+  if (state.program != program.id) {
+    glUseProgram(program.id);
+    state.program = program.id;
+    ++frameStats.programBinds;
+  }
+  if (program.cameraStamp == cameraStamp) return;
+  program.cameraStamp = cameraStamp;
+  for (const gl::UniformSlot& slot : program.uniforms) {
+    const GLint at = slot.location;
+    const GLsizei lights = std::min(slot.count, static_cast<GLint>(gl::kMaxLights));
+    switch (slot.source) {
+      case gl::UniformSource::WorldToClip:
+        glUniformMatrix4fv(at, 1, GL_FALSE, &worldToClip[0][0]);
+        break;
+      case gl::UniformSource::WorldToCamera:
+        glUniformMatrix4fv(at, 1, GL_FALSE, &worldToCamera[0][0]);
+        break;
+      case gl::UniformSource::CameraToClip:
+        glUniformMatrix4fv(at, 1, GL_FALSE, &cameraToClip[0][0]);
+        break;
+      case gl::UniformSource::CameraPosition:
+        glUniform3f(at, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        break;
+      case gl::UniformSource::ScreenSize:
+        glUniform2f(at, static_cast<float>(width), static_cast<float>(height));
+        break;
+      case gl::UniformSource::Ambient:
+        glUniform3f(at, ambient.r, ambient.g, ambient.b);
+        break;
+      case gl::UniformSource::LightCount:
+        glUniform1i(at, lightCount);
+        break;
+      case gl::UniformSource::LightPosition:
+        glUniform4fv(at, lights, &lightPosition[0].x);
+        break;
+      case gl::UniformSource::LightDirection:
+        glUniform4fv(at, lights, &lightDirection[0].x);
+        break;
+      case gl::UniformSource::LightColor:
+        glUniform4fv(at, lights, &lightColor[0].x);
+        break;
+      case gl::UniformSource::LightParams:
+        glUniform4fv(at, lights, &lightParams[0].x);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void GlRenderDevice::Impl::uploadValues(gl::Program& program, const void* owner,
+                                        std::uint64_t version,
+                                        const std::vector<gl::SlotValue>& values,
+                                        const MaterialPropertyBlock* block) {
+  const bool same = block == nullptr && program.boundValues == owner &&
+                    program.boundVersion == version && program.boundGlobals == globals.version();
+  for (std::size_t i = 0; i < program.uniforms.size() && i < values.size(); ++i) {
+    const gl::UniformSlot& slot = program.uniforms[i];
+    const gl::SlotValue& v = values[i];
+    if (slot.source == gl::UniformSource::Texture) {
+      const Texture2D* texture = v.texture.get();
+      const gl::GpuTexture* gpu = texture != nullptr ? textureFor(*texture) : nullptr;
+      bindTexture(slot.unit, gpu != nullptr ? gpu->id : whiteTexture);
+      continue;
+    }
+    if (same) continue;
+    if (slot.source != gl::UniformSource::Value && slot.source != gl::UniformSource::ScaleOffset) {
+      continue;
+    }
+    if (block != nullptr) {
+      bool found = false;
+      const Vec4 b = blockValue(*block, slot.name, found);
+      if (found) {
+        uploadSlot(slot, b);
+        continue;
+      }
+    }
+    if (v.fromGlobal) {
+      uploadSlot(slot, globals.isSet(slot.global) ? globals.value(slot.global) : Vec4(0.0f));
+    } else {
+      uploadSlot(slot, v.value);
+    }
+  }
+  program.boundValues = block == nullptr ? owner : nullptr;
+  program.boundVersion = version;
+  program.boundGlobals = globals.version();
+}
+
+void GlRenderDevice::Impl::uploadObject(const gl::Program& program, const Mat4& matrix) {
+  if (program.objectToWorld >= 0) {
+    glUniformMatrix4fv(program.objectToWorld, 1, GL_FALSE, &matrix[0][0]);
+  }
+}
+
+float GlRenderDevice::Impl::viewDepth(const Mat4& matrix) const {
+  return (worldToCamera * matrix[3]).z;
+}
+
+std::uint64_t GlRenderDevice::Impl::sortKey(const Material* material, int pass) {
+  if (material == nullptr) return 0;
+  gl::MaterialPass* p = passFor(*material, pass);
+  if (p == nullptr) return 0;
+  GLuint texture = 0;
+  for (const gl::SlotValue& v : p->values) {
+    if (const Texture2D* t = v.texture.get()) {
+      if (const gl::GpuTexture* gpu = textureFor(*t)) texture = gpu->id;
+      break;
+    }
+  }
+  return (static_cast<std::uint64_t>(p->program->id) << 32) | texture;
+}
+
+void GlRenderDevice::Impl::clearViewport(bool color, bool depth, Color background) {
+  GLbitfield mask = 0;
+  if (color) {
+    glClearColor(background.r, background.g, background.b, background.a);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    if (!state.depthWrite) {
+      glDepthMask(GL_TRUE);
+      state.depthWrite = true;
+    }
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (mask != 0) glClear(mask);
+}
+
+void GlRenderDevice::Impl::drawSorted(const CameraFrame& frame, std::vector<gl::DrawItem>& items) {
+  for (const gl::DrawItem& item : items) runCommand(frame, frame.commands[item.command]);
+  items.clear();
+}
+
+void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
+  if (frame.screenWidth > 0 && frame.screenHeight > 0 &&
+      (frame.screenWidth != askedWidth || frame.screenHeight != askedHeight)) {
+    makeTarget(frame.screenWidth, frame.screenHeight);
+  }
+  if (!targetReady) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (!screenCleared) {
+    // What no camera covers is black.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    clearViewport(true, true, kColorBlack);
+    screenCleared = true;
+  }
+  drewThisFrame = true;
+  ++frameStats.cameras;
+
+  const Rect& r = frame.viewport;
+  const int x0 =
+      std::clamp(static_cast<int>(std::lround(r.min.x * static_cast<float>(width))), 0, width);
+  const int y0 =
+      std::clamp(static_cast<int>(std::lround(r.min.y * static_cast<float>(height))), 0, height);
+  const int x1 =
+      std::clamp(static_cast<int>(std::lround(r.max.x * static_cast<float>(width))), x0, width);
+  const int y1 =
+      std::clamp(static_cast<int>(std::lround(r.max.y * static_cast<float>(height))), y0, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  viewport[0] = x0;
+  viewport[1] = y0;
+  viewport[2] = x1 - x0;
+  viewport[3] = y1 - y0;
+  glViewport(x0, y0, x1 - x0, y1 - y0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+
+  overlay = frame.overlay;
+  inDeferredList = false;
+  worldToCamera = frame.worldToCamera;
+  cameraToClip = frame.projection;
+  worldToClip = cameraToClip * worldToCamera;
+  cameraPosition = Vec3(inverse(worldToCamera)[3]);
+  ambient = frame.ambientLight;
+  lightCount = 0;
+  for (const FrameLight& light : frame.lights) {
+    if (lightCount == gl::kMaxLights) break;
+    const auto i = static_cast<std::size_t>(lightCount++);
+    const float kind = light.kind == FrameLightKind::Directional ? 0.0f
+                       : light.kind == FrameLightKind::Point     ? 1.0f
+                                                                 : 2.0f;
+    lightPosition[i] = Vec4(light.position, kind);
+    const float length = glm::length(light.direction);
+    lightDirection[i] =
+        Vec4(length > 0.0f ? light.direction / length : Vec3(0.0f, 0.0f, 1.0f), 0.0f);
+    lightColor[i] = Vec4(Vec3(light.color.r, light.color.g, light.color.b) * light.intensity, 1.0f);
+    const float range = std::max(light.range, 1e-4f);
+    const float half = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+    // The cone's edge softens over its outer fifth.
+    lightParams[i] = Vec4(1.0f / (range * range), std::cos(half), std::cos(half * 0.8f), 0.0f);
+  }
+  ++cameraStamp;
+
+  switch (frame.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+      clearViewport(true, true, frame.background);
+      break;
+    case CameraClearFlags::Depth:
+      clearViewport(false, true, frame.background);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  const auto& commands = frame.commands;
+  const std::size_t n = commands.size();
+  std::size_t i = 0;
+  opaque.clear();
+  transparent.clear();
+  for (; i < n && isSceneDraw(commands[i]); ++i) {
+    const Material* material = nullptr;
+    int pass = 0;
+    Mat4 matrix(1.0f);
+    if (const auto* single = std::get_if<DrawMeshCommand>(&commands[i])) {
+      material = single->material.get();
+      pass = single->pass;
+      matrix = single->matrix;
+    } else if (const auto* many = std::get_if<DrawMeshInstancedCommand>(&commands[i])) {
+      material = many->material.get();
+      if (!many->matrices.empty()) matrix = many->matrices.front();
+    }
+    const gl::MaterialPass* p = material != nullptr ? passFor(*material, pass) : nullptr;
+    gl::DrawItem item{sortKey(material, pass), material, viewDepth(matrix),
+                      static_cast<std::uint32_t>(i)};
+    if (p != nullptr && p->state.transparent) {
+      transparent.push_back(item);
+    } else {
+      opaque.push_back(item);
+    }
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const gl::DrawItem& a, const gl::DrawItem& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.material != b.material) return a.material < b.material;
+    return a.command < b.command;
+  });
+  // Camera space looks along -z: the farthest has the lowest z.
+  std::sort(transparent.begin(), transparent.end(),
+            [](const gl::DrawItem& a, const gl::DrawItem& b) {
+              if (a.depth != b.depth) return a.depth < b.depth;
+              return a.command < b.command;
+            });
+  drawSorted(frame, opaque);
+
+  // The camera's command lists follow its draws; transparent objects come after them.
+  std::size_t after = i;
+  while (after < n && kindOf(commands[after]) == RenderCommandKind::BeginList) {
+    while (after < n && kindOf(commands[after]) != RenderCommandKind::EndList) ++after;
+    if (after < n) ++after;
+  }
+  for (std::size_t k = i; k < n; ++k) {
+    if (k == after) drawSorted(frame, transparent);
+    runCommand(frame, commands[k]);
+  }
+  drawSorted(frame, transparent);
+  inDeferredList = false;
+}
+
+void GlRenderDevice::Impl::runCommand(const CameraFrame& frame, const RenderCommand& command) {
+  if (inDeferredList) {
+    if (std::holds_alternative<EndListCommand>(command)) inDeferredList = false;
+    return;
+  }
+  std::visit(
+      [&](const auto& c) {
+        using C = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<C, ClearTargetCommand>) {
+          clearViewport(c.color, c.depth, c.background);
+        } else if constexpr (std::is_same_v<C, SetGlobalFloatCommand>) {
+          globals.set(globals.indexOf(c.name), Vec4(c.value, 0.0f, 0.0f, 0.0f));
+        } else if constexpr (std::is_same_v<C, SetGlobalVectorCommand>) {
+          globals.set(globals.indexOf(c.name), c.value);
+        } else if constexpr (std::is_same_v<C, SetGlobalColorCommand>) {
+          globals.set(globals.indexOf(c.name), toVec4(c.value));
+        } else if constexpr (std::is_same_v<C, DrawMeshCommand>) {
+          drawMesh(c);
+        } else if constexpr (std::is_same_v<C, DrawMeshInstancedCommand>) {
+          drawInstanced(c);
+        } else if constexpr (std::is_same_v<C, DrawLinesCommand>) {
+          drawLines(c);
+        } else if constexpr (std::is_same_v<C, DrawQuadCommand>) {
+          drawQuad(frame, c);
+        } else if constexpr (std::is_same_v<C, DrawGlyphRunCommand>) {
+          // Text is laid out and drawn elsewhere, later.
+        } else if constexpr (std::is_same_v<C, BeginListCommand>) {
+          inDeferredList = c.stage == RenderStage::AfterDeferredLighting;
+        } else if constexpr (std::is_same_v<C, EndListCommand>) {
+          inDeferredList = false;
+        }
+      },
+      command);
+}
+
+void GlRenderDevice::Impl::drawMesh(const DrawMeshCommand& draw) {
+  const Mesh* mesh = draw.mesh.get();
+  const Material* material = draw.material.get();
+  gl::GpuMesh* gpu = mesh != nullptr ? meshFor(*mesh) : nullptr;
+  gl::MaterialPass* pass = material != nullptr ? passFor(*material, draw.pass) : nullptr;
+  if (gpu == nullptr || pass == nullptr || draw.subMesh < 0 ||
+      draw.subMesh >= static_cast<int>(gpu->subMeshes.size())) {
+    ++frameStats.skippedDraws;
+    return;
+  }
+  const SubMesh& range = gpu->subMeshes[static_cast<std::size_t>(draw.subMesh)];
+  if (range.indexCount == 0) return;
+  applyState(pass->state);
+  useProgram(*pass->program);
+  uploadValues(*pass->program, &pass->values, material->version(), pass->values, nullptr);
+  uploadObject(*pass->program, draw.matrix);
+  bindVao(gpu->vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(range.indexStart * sizeof(std::uint32_t)));
+  ++frameStats.drawCalls;
+}
+
+gl::Program* GlRenderDevice::Impl::instancedProgramFor(const Material& material,
+                                                       gl::MaterialPass& pass) {
+  if (pass.instanced == nullptr) {
+    const Shader* shader = material.shader().get();
+    if (shader == nullptr || shader->program(0).empty()) {
+      pass.instanced = &programs->plainProgram(true);
+    } else {
+      const std::string label =
+          "'" + shader->name() + "' pass 0 (" + std::string(shader->passName(0)) + ", instanced)";
+      pass.instanced = &programs->get(shader->program(0), label, material.variantKey(), true);
+    }
+    resolveValues(material, *pass.instanced, pass.instancedValues);
+  }
+  return pass.instanced;
+}
+
+void GlRenderDevice::Impl::drawInstanced(const DrawMeshInstancedCommand& draw) {
+  const Mesh* mesh = draw.mesh.get();
+  const Material* material = draw.material.get();
+  gl::GpuMesh* gpu = mesh != nullptr ? meshFor(*mesh) : nullptr;
+  gl::MaterialPass* pass = material != nullptr ? passFor(*material, 0) : nullptr;
+  if (gpu == nullptr || pass == nullptr || draw.subMesh < 0 ||
+      draw.subMesh >= static_cast<int>(gpu->subMeshes.size())) {
+    ++frameStats.skippedDraws;
+    return;
+  }
+  const auto count =
+      static_cast<GLsizei>(std::min<std::size_t>(draw.matrices.size(), gl::kMaxInstances));
+  const SubMesh& range = gpu->subMeshes[static_cast<std::size_t>(draw.subMesh)];
+  if (count == 0 || range.indexCount == 0) return;
+  gl::Program& program = *instancedProgramFor(*material, *pass);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * sizeof(Mat4),
+                  draw.matrices.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  applyState(pass->state);
+  useProgram(program);
+  uploadValues(program, &pass->instancedValues, material->version(), pass->instancedValues,
+               draw.properties.isEmpty() ? nullptr : &draw.properties);
+  uploadObject(program, draw.matrices.front());
+  bindVao(gpu->vao);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(range.indexStart * sizeof(std::uint32_t)),
+                          count);
+  ++frameStats.drawCalls;
+  if (count > 1) {
+    ++frameStats.instancedDraws;
+    frameStats.instances += count;
+  }
+}
+
+void GlRenderDevice::Impl::streamVertices(std::size_t floats) {
+  const auto bytes = static_cast<GLsizeiptr>(floats * sizeof(float));
+  glBindBuffer(GL_ARRAY_BUFFER, streamBuffer);
+  if (bytes > streamCapacity) {
+    streamCapacity = std::max<GLsizeiptr>(bytes, streamCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, streamCapacity, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  bindVao(streamVao);
+}
+
+void GlRenderDevice::Impl::drawLines(const DrawLinesCommand& draw) {
+  const Material* material = draw.material.get();
+  gl::MaterialPass* pass = material != nullptr ? passFor(*material, draw.pass) : nullptr;
+  const std::size_t count = draw.vertices.size() / 2 * 2;
+  if (pass == nullptr) {
+    ++frameStats.skippedDraws;
+    return;
+  }
+  if (count == 0) return;
+  scratch.resize(count * kStreamFloats);
+  for (std::size_t i = 0; i < count; ++i) {
+    const LineVertex& v = draw.vertices[i];
+    float* out = scratch.data() + i * kStreamFloats;
+    out[0] = v.position.x;
+    out[1] = v.position.y;
+    out[2] = v.position.z;
+    out[3] = 0.0f;
+    out[4] = 0.0f;
+    out[5] = v.color.r;
+    out[6] = v.color.g;
+    out[7] = v.color.b;
+    out[8] = v.color.a;
+  }
+  streamVertices(count * kStreamFloats);
+  applyState(pass->state);
+  useProgram(*pass->program);
+  uploadValues(*pass->program, &pass->values, material->version(), pass->values, nullptr);
+  uploadObject(*pass->program, Mat4(1.0f));
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+  ++frameStats.drawCalls;
+}
+
+void GlRenderDevice::Impl::drawQuad(const CameraFrame& frame, const DrawQuadCommand& quad) {
+  const CanvasPlacement& place = quad.place;
+  std::array<Vec2, 4> corners = place.corners;  // bottom-left, top-left, top-right, bottom-right
+  Rect uv = quad.uv;
+  const float fill =
+      std::clamp(std::isfinite(quad.fillAmount) ? quad.fillAmount : 1.0f, 0.0f, 1.0f);
+  if (fill <= 0.0f) return;
+  if (fill < 1.0f) {
+    // Filled from the left edge.
+    corners[2] = corners[1] + (corners[2] - corners[1]) * fill;
+    corners[3] = corners[0] + (corners[3] - corners[0]) * fill;
+    uv.max.x = uv.min.x + (uv.max.x - uv.min.x) * fill;
+  }
+  const Vec2 uvs[4] = {
+      {uv.min.x, uv.min.y}, {uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}};
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  scratch.resize(6 * kStreamFloats);
+  for (int k = 0; k < 6; ++k) {
+    const auto c = static_cast<std::size_t>(kOrder[k]);
+    const Vec4 world = place.canvasToWorld * Vec4(corners[c], 0.0f, 1.0f);
+    float* out = scratch.data() + static_cast<std::size_t>(k) * kStreamFloats;
+    out[0] = world.x;
+    out[1] = world.y;
+    out[2] = world.z;
+    out[3] = uvs[c].x;
+    out[4] = uvs[c].y;
+    out[5] = out[6] = out[7] = out[8] = 1.0f;
+  }
+  bool scissored = false;
+  if (place.clipped && frame.overlay) {
+    const int cx0 = std::max(viewport[0], static_cast<int>(std::floor(place.clip.min.x)));
+    const int cy0 = std::max(viewport[1], static_cast<int>(std::floor(place.clip.min.y)));
+    const int cx1 =
+        std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(place.clip.max.x)));
+    const int cy1 =
+        std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(place.clip.max.y)));
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    glScissor(cx0, cy0, cx1 - cx0, cy1 - cy0);
+    scissored = true;
+  }
+  streamVertices(6 * kStreamFloats);
+  gl::RenderState s;
+  s.blend = true;
+  s.src = GL_SRC_ALPHA;
+  s.dst = GL_ONE_MINUS_SRC_ALPHA;
+  s.cull = 0;
+  s.depthWrite = false;
+  applyState(s);
+  gl::Program& program = programs->quadProgram();
+  useProgram(program);
+  const Texture2D* texture = quad.texture.get();
+  const gl::GpuTexture* gpu = texture != nullptr ? textureFor(*texture) : nullptr;
+  for (const gl::UniformSlot& slot : program.uniforms) {
+    if (slot.source == gl::UniformSource::QuadColor) {
+      glUniform4f(slot.location, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
+    } else if (slot.source == gl::UniformSource::Texture) {
+      bindTexture(slot.unit, gpu != nullptr ? gpu->id : whiteTexture);
+    }
+  }
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  ++frameStats.drawCalls;
+  if (scissored) glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+}  // namespace platform
