@@ -15,6 +15,8 @@ packages=(
   pkg-config
   libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
+  # A display server for the window tests.
+  xvfb xauth
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)
