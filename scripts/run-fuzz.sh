@@ -34,7 +34,7 @@ seed() {  # seed TARGET DIR: the starting corpus of one target
 import glob, json, os, sys
 kinds = {"Shader": 0, "AssetCatalogue": 1, "Prefab": 2, "AnimationClip": 3,
          "AnimatorController": 4, "Mesh": 5, "Material": 6, "Sprite": 7, "Texture2D": 8,
-         "AudioClip": 9, "VideoClip": 10}
+         "AudioClip": 9, "VideoClip": 10, "RenderTexture": 11}
 for f in glob.glob(os.path.join(sys.argv[1], "**", "*.json"), recursive=True):
     try:
         doc = json.load(open(f))

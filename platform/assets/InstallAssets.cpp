@@ -9,6 +9,7 @@
 #include "platform/assets/MeshAsset.h"
 #include "platform/assets/PngAsset.h"
 #include "platform/assets/PrefabAsset.h"
+#include "platform/assets/RenderTextureAsset.h"
 #include "platform/assets/ShaderAsset.h"
 #include "platform/assets/SpriteAsset.h"
 #include "platform/assets/TextureAsset.h"
@@ -31,6 +32,7 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
     return loadMaterialAsset(fields, at, db, faults, shaders);
   });
   assets.addJsonLoader("Texture2D", loadTextureOrPngAsset);
+  assets.addJsonLoader("RenderTexture", loadRenderTextureAsset);
   assets.addJsonLoader("Mesh", loadMeshAsset);
   addBuiltinMeshes(assets);
   assets.addJsonLoader("Sprite", loadSpriteAsset);

@@ -64,22 +64,14 @@ class MaterialReader {
   }
 
   void readTexture(const std::string& name, const json& value, const std::string& path) {
-    static const TypeDescPtr textureDesc = ValueCodec<Ref<Texture2D>>::desc();
     const bool shorthand = value.is_null() || (value.is_object() && value.contains("asset"));
-    Ref<Object> texture;
     if (shorthand) {
-      if (detail::readAsset(value, path, *textureDesc, assets_, faults_, texture)) {
-        material_.setTexture(name, texture.as<Texture2D>());
-      }
+      readTextureAsset(name, value, path);
       return;
     }
     detail::FieldSet slot(value, path, faults_, {"texture", "offset", "scale"}, "a texture slot");
     if (!slot.isObject()) return;
-    if (const json* t = slot.find("texture");
-        t != nullptr &&
-        detail::readAsset(*t, slot.path("texture"), *textureDesc, assets_, faults_, texture)) {
-      material_.setTexture(name, texture.as<Texture2D>());
-    }
+    if (const json* t = slot.find("texture")) readTextureAsset(name, *t, slot.path("texture"));
     Vec2 v;
     if (const json* o = slot.find("offset");
         o != nullptr && detail::readVec2(*o, slot.path("offset"), assets_, faults_, v)) {
@@ -92,6 +84,25 @@ class MaterialReader {
   }
 
  private:
+  // A picture or a render texture (what a camera draws), either of which a property shows.
+  void readTextureAsset(const std::string& name, const json& value, const std::string& path) {
+    static const TypeDescPtr textureDesc = [] {
+      auto d = std::make_shared<TypeDesc>(*ValueCodec<Ref<Texture2D>>::desc());
+      d->accepts = [](const Object& o) {
+        return dynamic_cast<const Texture2D*>(&o) != nullptr ||
+               dynamic_cast<const RenderTexture*>(&o) != nullptr;
+      };
+      return TypeDescPtr(std::move(d));
+    }();
+    Ref<Object> texture;
+    if (!detail::readAsset(value, path, *textureDesc, assets_, faults_, texture)) return;
+    if (Ref<RenderTexture> target = texture.as<RenderTexture>()) {
+      material_.setRenderTexture(name, std::move(target));
+    } else {
+      material_.setTexture(name, texture.as<Texture2D>());
+    }
+  }
+
   // False (with a fault) when the shader gives the property another kind, or when the
   // property was set already under another heading.
   bool claim(const std::string& name, const std::string& path, PropertyKind kind) {

@@ -12,9 +12,10 @@
 //     "keywords": ["_EMISSION"],
 //     "instancing": true}}
 //
-// Only "shader" is required; an unknown shader is a fault. A property the shader declares
-// must be set with its own kind (a colour is not a float, a texture is neither), and no
-// property may be set twice. Undeclared names are kept, as materials accept any property.
+// A texture may also name a render texture asset: the property then shows what the camera
+// that targets it drew. Only "shader" is required; an unknown shader is a fault. A property the
+// shader declares must be set with its own kind (a colour is not a float, a texture is neither),
+// and no property may be set twice. Undeclared names are kept, as materials accept any property.
 #pragma once
 
 #include <memory>

@@ -35,7 +35,8 @@ Camera::Camera(const Camera& other)
       rect_(other.rect_),
       aspect_(other.aspect_),
       pixelSize_(other.pixelSize_),
-      customProjection_(other.customProjection_) {}
+      customProjection_(other.customProjection_),
+      target_(other.target_) {}
 
 bool Camera::seesLayer(int layer) const {
   if (layer < 0 || layer > 31) return false;
@@ -44,12 +45,14 @@ bool Camera::seesLayer(int layer) const {
 
 int Camera::pixelWidth() const {
   if (pixelSize_) return (*pixelSize_)[0];
+  if (const RenderTexture* target = target_.get()) return target->width();
   Engine* engine = service<Engine>();
   return engine ? engine->application().screenWidth() : kFallbackWidth;
 }
 
 int Camera::pixelHeight() const {
   if (pixelSize_) return (*pixelSize_)[1];
+  if (const RenderTexture* target = target_.get()) return target->height();
   Engine* engine = service<Engine>();
   return engine ? engine->application().screenHeight() : kFallbackHeight;
 }
@@ -194,6 +197,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.property<int>(
       "cullingMask", [](const Camera& c) { return static_cast<int>(c.cullingMask_); },
       [](Camera& c, int mask) { c.cullingMask_ = static_cast<std::uint32_t>(mask); });
+  t.field("targetTexture", &Camera::target_);
 }
 
 }  // namespace platform

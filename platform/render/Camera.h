@@ -1,9 +1,11 @@
 // Camera: a component that draws the scene from its object's pose. It holds the lens (field of
-// view, near and far planes, aspect), its pixel size (the application's screen unless set),
-// its drawing order (depth), the layers it selects (culling mask), what it clears before drawing
-// (clear flags, background colour), the part of the screen it draws to (rect) and the command
-// lists attached at each stage of its frame. Camera space is right-handed looking along -z, with
-// OpenGL-style clip space; the conversions are the math layer's. Main thread only.
+// view, near and far planes, aspect), its pixel size (its target's, else the application's
+// screen, unless set), its drawing order (depth), the layers it selects (culling mask), what it
+// clears before drawing (clear flags, background colour), the part of the screen or of its
+// target it draws to (rect), the render texture it draws into instead of the screen (target
+// texture) and the command lists attached at each stage of its frame. Camera space is right-handed
+// looking along -z, with OpenGL-style clip space; the conversions are the math layer's. Main thread
+// only.
 #pragma once
 
 #include <array>
@@ -18,6 +20,7 @@
 #include "platform/core/registry/RegistryFwd.h"
 #include "platform/core/registry/ValueCodec.h"
 #include "platform/render/RenderCommandList.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform {
 
@@ -38,7 +41,8 @@ class Camera final : public Component {
   void setNearClipPlane(float distance) { near_ = distance; }
   float farClipPlane() const { return far_; }
   void setFarClipPlane(float distance) { far_ = distance; }
-  // Drawing order: lower first; equal depths draw in creation order.
+  // Drawing order: cameras with a target texture first, then the others; lower depth first
+  // within each; equal depths draw in creation order.
   float depth() const { return depth_; }
   void setDepth(float depth) { depth_ = depth; }
   std::uint32_t cullingMask() const { return cullingMask_; }
@@ -50,8 +54,8 @@ class Camera final : public Component {
   void setClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
   Color backgroundColor() const { return background_; }
   void setBackgroundColor(Color color) { background_ = color; }
-  // The part of the screen it draws to, in fractions of the screen from the bottom-left: the
-  // whole screen unless set. Kept within the screen; bad numbers are ignored.
+  // The part of the screen (or of the target texture) it draws to, in fractions from the
+  // bottom-left: the whole of it unless set. Kept within it; bad numbers are ignored.
   const Rect& rect() const { return rect_; }
   void setRect(Rect rect);
 
@@ -59,7 +63,12 @@ class Camera final : public Component {
   float aspect() const;
   void setAspect(float aspect) { aspect_ = aspect; }
   void resetAspect() { aspect_.reset(); }
-  // The application's screen size unless set.
+  // What the camera draws into instead of the screen; empty: the screen. A target that is
+  // destroyed reads empty, and the camera draws to the screen again.
+  const Ref<RenderTexture>& targetTexture() const { return target_; }
+  void setTargetTexture(Ref<RenderTexture> texture) { target_ = std::move(texture); }
+
+  // The target texture's size, else the application's screen size, unless set.
   int pixelWidth() const;
   int pixelHeight() const;
   void setPixelSize(int width, int height);
@@ -116,6 +125,7 @@ class Camera final : public Component {
   std::optional<float> aspect_;
   std::optional<std::array<int, 2>> pixelSize_;
   std::optional<Mat4> customProjection_;
+  Ref<RenderTexture> target_;
   std::array<std::vector<Ref<RenderCommandList>>, kRenderStageCount> lists_;
 };
 

@@ -119,8 +119,22 @@ Color Material::getColor(std::string_view name) const {
 }
 
 void Material::setTexture(std::string_view name, Ref<Texture2D> texture) {
-  slot(name).texture = std::move(texture);
+  TextureSlot& s = slot(name);
+  s.texture = std::move(texture);
+  s.renderTexture.reset();
   ++version_;
+}
+
+void Material::setRenderTexture(std::string_view name, Ref<RenderTexture> texture) {
+  TextureSlot& s = slot(name);
+  s.renderTexture = std::move(texture);
+  s.texture.reset();
+  ++version_;
+}
+
+Ref<RenderTexture> Material::getRenderTexture(std::string_view name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? Ref<RenderTexture>() : it->second.renderTexture;
 }
 
 Ref<Texture2D> Material::getTexture(std::string_view name) const {

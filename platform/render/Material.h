@@ -1,8 +1,9 @@
 // Material: how a surface is drawn: its shader and the values of named properties (floats,
 // ints, vectors, colours, textures with their offset and scale), keywords and flags. Made
 // from a shader (starting with the shader's declared defaults) or copied from another
-// material. Owned by whoever made it, in a std::unique_ptr (a component, a renderer's own
-// instance); drawing and scene data refer to it through Ref<Material>, which reads empty once
+// material. A texture property shows either a Texture2D or a RenderTexture (what a camera drew),
+// whichever was set last. Owned by whoever made it, in a std::unique_ptr (a component, a renderer's
+// own instance); drawing and scene data refer to it through Ref<Material>, which reads empty once
 // it is destroyed. Main thread only.
 //
 // Floats and ints read as each other, and so do vectors and colours, so a value set one way
@@ -22,6 +23,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/math/Math.h"
 #include "platform/render/HideFlags.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 
@@ -56,8 +58,14 @@ class Material final : public Object {
   void setColor(std::string_view name, Color value);
   Color getColor(std::string_view name) const;
 
+  // Setting a picture takes the place of a render texture the property showed, and the other
+  // way round.
   void setTexture(std::string_view name, Ref<Texture2D> texture);
+  // Empty while the property shows a render texture.
   Ref<Texture2D> getTexture(std::string_view name) const;
+  void setRenderTexture(std::string_view name, Ref<RenderTexture> texture);
+  // Empty unless the property shows a render texture.
+  Ref<RenderTexture> getRenderTexture(std::string_view name) const;
   void setTextureOffset(std::string_view name, Vec2 offset);
   Vec2 getTextureOffset(std::string_view name) const;
   void setTextureScale(std::string_view name, Vec2 scale);
@@ -67,9 +75,18 @@ class Material final : public Object {
   void forEachTexture(F&& f) const {
     for (const auto& [name, slot] : textures_) f(std::string_view(name), slot.texture);
   }
+  // The same for the properties that show a render texture.
+  template <class F>
+  void forEachRenderTexture(F&& f) const {
+    for (const auto& [name, slot] : textures_) {
+      if (slot.renderTexture) f(std::string_view(name), slot.renderTexture);
+    }
+  }
 
   // The shader's main texture and main colour properties.
+  const std::string& mainTextureProperty() const { return mainTextureProperty_; }
   Ref<Texture2D> mainTexture() const { return getTexture(mainTextureProperty_); }
+  Ref<RenderTexture> mainRenderTexture() const { return getRenderTexture(mainTextureProperty_); }
   void setMainTexture(Ref<Texture2D> texture) {
     setTexture(mainTextureProperty_, std::move(texture));
   }
@@ -98,6 +115,7 @@ class Material final : public Object {
   using Value = std::variant<float, int, Vec4, Color>;
   struct TextureSlot {
     Ref<Texture2D> texture;
+    Ref<RenderTexture> renderTexture;
     Vec2 offset = kVec2Zero;
     Vec2 scale = kVec2One;
   };

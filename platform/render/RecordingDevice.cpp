@@ -92,6 +92,7 @@ void RecordingDevice::beginFrame(std::uint64_t frameNumber) {
   // frame finds each record as it left it. The list names stay, to be written over.
   for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
     f->camera.reset();
+    f->target.reset();
     f->draws.clear();
     f->lines.clear();
     f->commands.clear();
@@ -154,6 +155,7 @@ void RecordingDevice::drawCamera(const CameraFrame& frame) {
   out.overlay = frame.overlay;
   out.worldToCamera = frame.worldToCamera;
   out.projection = frame.projection;
+  out.target = frame.target;
   std::string_view list;
   std::size_t lists = 0;  // names written over the record's earlier ones
   for (const RenderCommand& command : frame.commands) {
@@ -241,6 +243,7 @@ std::string RecordingDevice::summary() const {
       out += ", lists:";
       for (const std::string& name : f.commandLists) out += " [" + name + "]";
     }
+    if (const RenderTexture* target = f.target.get()) out += ", into '" + target->name() + "'";
     out += "\n";
   }
   return out;

@@ -1,7 +1,8 @@
 // RecordingDevice: the headless render device. It expands each camera's frame as a GPU back
 // end would, tracking the global shader values the commands set, and keeps what the last
 // engine frame drew per camera (draws, instances, lines, the command lists run, the
-// interface's quads and glyph runs), the overlay frame, and the resource changes the frame
+// interface's quads and glyph runs, the render texture it drew into), the overlay frame, and
+// the resource changes the frame
 // reported, for tests and summaries. Global values persist across cameras and frames, as
 // device state does. A steady frame allocates nothing: draws share snapshots of the global
 // values kept between frames (one per change), and command-list names are kept once.
@@ -72,6 +73,7 @@ struct RecordedCameraFrame {
   bool overlay = false;
   Mat4 worldToCamera{1.0f};
   Mat4 projection{1.0f};
+  Ref<RenderTexture> target;  // what it drew into; empty for the screen
   std::vector<RecordedDraw> draws;
   std::vector<RecordedLine> lines;
   std::vector<std::string> commandLists;  // names, in the order they ran
@@ -113,7 +115,8 @@ class RecordingDevice final : public RenderDevice {
   // What the last frame reported of the resources (empty on a frame that used nothing new).
   const ResourceChanges& resourceChanges() const { return changes_; }
   std::uint64_t lastFrameNumber() const { return frameNumber_; }
-  // One line per camera: its name and counts, and the command lists it ran.
+  // One line per camera: its name and counts, the command lists it ran and the render texture
+  // it drew into.
   std::string summary() const;
 
  private:

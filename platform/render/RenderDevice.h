@@ -7,8 +7,9 @@
 // then for the interface's overlay frame (when a screen-overlay canvas shows), then endFrame.
 // All of the engine frame's camera frames are recorded (their hooks have run) before the first
 // drawCamera, so the resources are in the state syncResources reported for every frame.
-// A frame also says what the camera clears, where on the screen it draws and which lights
-// shine; the overlay frame clears nothing, covers the screen and has no lights.
+// A frame also says what the camera clears, where it draws (the screen, or the render texture
+// it targets) and which lights shine; the overlay frame clears nothing, covers the screen and
+// has no lights. Frames into a render texture come before the frames that may show it.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "platform/core/math/Rect.h"
 #include "platform/render/FrameLights.h"
 #include "platform/render/RenderCommands.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/ResourceChanges.h"
 
 namespace platform {
@@ -37,11 +39,13 @@ struct CameraFrame {
   bool overlay = false;
   Mat4 worldToCamera{1.0f};
   Mat4 projection{1.0f};
-  int pixelWidth = 0;
+  // Where it draws: empty for the screen, else the camera's target texture.
+  Ref<RenderTexture> target;
+  int pixelWidth = 0;  // the target's size, or the screen's
   int pixelHeight = 0;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color background = kColorBlack;
-  // The part of the screen drawn to, from the bottom-left, in fractions of the screen.
+  // The part of the screen (or target) drawn to, from the bottom-left, in fractions of it.
   Rect viewport{{0.0f, 0.0f}, {1.0f, 1.0f}};
   int screenWidth = 0;  // the application's screen, in pixels
   int screenHeight = 0;

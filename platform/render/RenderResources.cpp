@@ -5,6 +5,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ std::string_view resourceKindName(ResourceKind kind) {
       return "texture";
     case ResourceKind::Material:
       return "material";
+    case ResourceKind::RenderTexture:
+      return "render texture";
   }
   return "unknown";
 }
@@ -29,6 +32,10 @@ const Texture2D* ResourceChange::texture() const {
 }
 const Material* ResourceChange::material() const {
   return kind == ResourceKind::Material ? static_cast<const Material*>(resource.get()) : nullptr;
+}
+const RenderTexture* ResourceChange::renderTexture() const {
+  return kind == ResourceKind::RenderTexture ? static_cast<const RenderTexture*>(resource.get())
+                                             : nullptr;
 }
 
 bool RenderResources::tracks(const Object& resource) const {
@@ -69,6 +76,7 @@ void RenderResources::sweepReleased() {
 }
 
 void RenderResources::note(const CameraFrame& frame) {
+  useRenderTexture(frame.target);
   for (const RenderCommand& command : frame.commands) {
     std::visit(
         [this](const auto& c) {
@@ -114,11 +122,17 @@ void RenderResources::useTexture(const Ref<Texture2D>& texture) {
   }
 }
 
+void RenderResources::useRenderTexture(const Ref<RenderTexture>& texture) {
+  if (RenderTexture* t = texture.get()) use(ResourceKind::RenderTexture, t, t->version());
+}
+
 void RenderResources::useMaterial(const Ref<Material>& material) {
   Material* m = material.get();
   if (m == nullptr || !use(ResourceKind::Material, m, m->version())) return;
   // A material's textures are drawn with it; a texture only a material names is still used.
   m->forEachTexture([this](std::string_view, const Ref<Texture2D>& t) { useTexture(t); });
+  m->forEachRenderTexture(
+      [this](std::string_view, const Ref<RenderTexture>& t) { useRenderTexture(t); });
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
-// RenderResources: follows the meshes, textures and materials that the frames use, so the
-// devices hear once a frame what is new, what changed and what is gone (ResourceChanges).
-// It learns resources from the commands themselves (draws' meshes and materials, the
-// materials' textures, command lists' contents as the frames hold them, interface quads'
-// textures) and remembers each one's version counter. It watches them through UncountedRef,
-// so following a resource never keeps an unused asset alive. Storage is kept between frames:
-// a frame that uses nothing new allocates nothing. Owned by the RenderSystem; main thread only.
+// RenderResources: follows the meshes, textures, render textures and materials that the frames
+// use, so the devices hear once a frame what is new, what changed and what is gone
+// (ResourceChanges). It learns resources from the frames themselves (their target textures,
+// draws' meshes and materials, the materials' textures and render textures, command lists'
+// contents as the frames hold them, interface quads' textures) and remembers each one's version
+// counter. It watches them through UncountedRef, so following a resource never keeps an unused
+// asset alive. Storage is kept between frames: a frame that uses nothing new allocates nothing.
+// Owned by the RenderSystem; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,7 @@ class RenderResources {
   void useMesh(const Ref<Mesh>& mesh);
   void useMaterial(const Ref<Material>& material);
   void useTexture(const Ref<Texture2D>& texture);
+  void useRenderTexture(const Ref<RenderTexture>& texture);
 
   std::vector<Entry> entries_;  // in the order they were first seen
   std::unordered_map<const void*, std::size_t> index_;

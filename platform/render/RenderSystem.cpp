@@ -35,6 +35,15 @@ bool drawable(const Component& c) {
   return !c.isDestroyPending() && c.isActiveAndEnabled();
 }
 
+// Cameras that draw into a texture come first, so the cameras that show it see this frame's
+// picture; then depth.
+bool drawsBefore(const Camera& a, const Camera& b) {
+  const bool aTarget = static_cast<bool>(a.targetTexture());
+  const bool bTarget = static_cast<bool>(b.targetTexture());
+  if (aTarget != bTarget) return aTarget;
+  return a.depth() < b.depth();
+}
+
 }  // namespace
 
 RenderSystem::SceneLists& RenderSystem::listsOf(const Scene& scene, std::size_t position) {
@@ -95,7 +104,7 @@ void RenderSystem::gather() {
   });
   // A stable insertion sort: a handful of cameras, and no temporary buffer each frame.
   for (std::size_t i = 1; i < cameras_.size(); ++i) {
-    for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j) {
+    for (std::size_t j = i; j > 0 && drawsBefore(*cameras_[j], *cameras_[j - 1]); --j) {
       std::swap(cameras_[j], cameras_[j - 1]);
     }
   }
@@ -109,7 +118,7 @@ std::vector<Camera*> RenderSystem::cameras() {
     }
   });
   std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+                   [](const Camera* a, const Camera* b) { return drawsBefore(*a, *b); });
   return out;
 }
 
@@ -160,6 +169,7 @@ void RenderSystem::drawFrame() {
   // camera that stopped drawing holds no mesh, material or texture alive.
   for (std::size_t i = ready; i < frames_.size(); ++i) {
     frames_[i].camera.reset();
+    frames_[i].target.reset();
     frames_[i].commands.clear();
   }
   graphics_.endFrame();
@@ -218,6 +228,7 @@ bool RenderSystem::drawCamera(Camera& cameraRef, CameraFrame& frame) {
   frame.overlay = false;
   frame.worldToCamera = cameraRef.worldToCameraMatrix();
   frame.projection = cameraRef.projectionMatrix();
+  frame.target = cameraRef.targetTexture();
   frame.pixelWidth = cameraRef.pixelWidth();
   frame.pixelHeight = cameraRef.pixelHeight();
   frame.clearFlags = cameraRef.clearFlags();
@@ -261,6 +272,7 @@ bool RenderSystem::recordOverlay(CameraFrame& frame) {
   frame.overlay = true;
   frame.worldToCamera = Mat4(1.0f);
   frame.projection = pixelProjection(width, height);
+  frame.target.reset();
   frame.pixelWidth = width;
   frame.pixelHeight = height;
   frame.clearFlags = CameraClearFlags::Nothing;

@@ -5,8 +5,9 @@
 // the pixels. installRendering (InstallRendering.h) adds it with the Graphics service and
 // registers the render components. Owned by the engine; main thread only.
 //
-// For each enabled camera on an active object, lower depth first, equal depths in creation
-// order (scene load order, then object order, then component order):
+// For each enabled camera on an active object, those with a target texture first, then the
+// others, lower depth first within each, equal depths in creation order (scene load order,
+// then object order, then component order):
 //   1 onWillRenderObject(camera) on every component of every object the camera sees: active
 //     in the hierarchy, with an enabled renderer on a layer of the camera's culling mask;
 //   2 the camera's frame is recorded: its renderers' draws (one per material slot, pass 0),

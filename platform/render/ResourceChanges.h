@@ -1,7 +1,7 @@
 // ResourceChanges: what the drawing step tells the devices once a frame, before the first
-// camera: the meshes, textures and materials that frames use for the first time (created),
-// whose version counter moved since the device last heard of them (changed), and those it
-// had heard of that are gone (released). A GPU back end keeps its own copies by them without
+// camera: the meshes, textures, render textures and materials that frames use for the first time
+// (created), whose version counter moved since the device last heard of them (changed), and those
+// it had heard of that are gone (released). A GPU back end keeps its own copies by them without
 // ever sweeping. The lists belong to the RenderSystem and are rewritten every frame; a device
 // that keeps one copies it. Main thread only.
 //
@@ -21,15 +21,17 @@ namespace platform {
 
 class Mesh;
 class Material;
+class RenderTexture;
 class Texture2D;
 
-enum class ResourceKind : std::uint8_t { Mesh, Texture, Material };
+enum class ResourceKind : std::uint8_t { Mesh, Texture, Material, RenderTexture };
 std::string_view resourceKindName(ResourceKind kind);
 
 struct ResourceChange {
   ResourceKind kind = ResourceKind::Mesh;
   const void* key = nullptr;  // never dereferenced: a released resource's memory is gone
-  // Mesh::version, Material::version or Texture2D::uploadCount when it was seen.
+  // Mesh::version, Material::version, Texture2D::uploadCount or RenderTexture::version when
+  // it was seen.
   std::uint64_t version = 0;
   Ref<Object> resource;  // empty for released resources
 
@@ -37,6 +39,7 @@ struct ResourceChange {
   const Mesh* mesh() const;
   const Texture2D* texture() const;
   const Material* material() const;
+  const RenderTexture* renderTexture() const;
 };
 
 struct ResourceChanges {

@@ -110,6 +110,13 @@ ShaderLibrary::ShaderLibrary() {
   particle.textures = {"_MainTex"};
   particle.program = builtinProgram("particle.vert", "particle.frag");
   add(std::move(particle));
+
+  ShaderDesc screen;
+  screen.name = std::string(kShaderScreenTexture);
+  screen.properties = {{"_Color", kColorWhite}};
+  screen.textures = {"_MainTex"};
+  screen.program = builtinProgram("screen_texture.vert", "screen_texture.frag");
+  add(std::move(screen));
 }
 
 Shader& ShaderLibrary::add(ShaderDesc desc) {

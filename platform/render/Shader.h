@@ -100,6 +100,9 @@ inline constexpr std::string_view kShaderVertexColor = "Builtin/VertexColor";
 // Draws each particle as a quad facing the camera (the mesh's x and y, under its matrix's
 // position and scale), alpha blended.
 inline constexpr std::string_view kShaderParticle = "Builtin/Particle";
+// Shows the main texture where each fragment lands on the screen (tinted by _Color, unlit): a
+// portal's opening showing the picture of a camera that shares the viewer's projection.
+inline constexpr std::string_view kShaderScreenTexture = "Builtin/ScreenTexture";
 
 class ShaderLibrary {
  public:

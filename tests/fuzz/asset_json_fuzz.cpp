@@ -1,7 +1,7 @@
 // Feeds one JSON asset description to the reader of the kind the first byte picks: shaders
 // with their program sources, the asset catalogue, prefabs, animation clips with their
-// component-field tracks, animator controllers, meshes, materials, sprites, textures and
-// sound and video clips. Files they name resolve under the shipped
+// component-field tracks, animator controllers, meshes, materials, sprites, textures, sound
+// and video clips and render textures. Files they name resolve under the shipped
 // content folder, so references to real assets are reached too.
 #include <array>
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include "platform/assets/MediaAssets.h"
 #include "platform/assets/MeshAsset.h"
 #include "platform/assets/PrefabAsset.h"
+#include "platform/assets/RenderTextureAsset.h"
 #include "platform/assets/ShaderAsset.h"
 #include "platform/assets/SpriteAsset.h"
 #include "platform/assets/TextureAsset.h"
@@ -60,7 +61,7 @@ std::unique_ptr<platform::Object> loadMaterial(const nlohmann::json& fields, con
 
 // New readers go at the end: an input kept under regressions/ starts with the byte of its
 // reader, and those written before there were more than five keep their meaning.
-constexpr std::array<Loader, 11> kLoaders{platform::loadShaderAsset,
+constexpr std::array<Loader, 12> kLoaders{platform::loadShaderAsset,
                                           platform::loadAssetCatalogueAsset,
                                           loadPrefab,
                                           platform::loadAnimationClipAsset,
@@ -70,7 +71,8 @@ constexpr std::array<Loader, 11> kLoaders{platform::loadShaderAsset,
                                           platform::loadSpriteAsset,
                                           platform::loadTextureAsset,
                                           platform::loadAudioClipAsset,
-                                          platform::loadVideoClipAsset};
+                                          platform::loadVideoClipAsset,
+                                          platform::loadRenderTextureAsset};
 
 }  // namespace
 

@@ -10,6 +10,13 @@
 
 namespace platform {
 
+namespace {
+
+// No framebuffer name: the next bind is made whatever was bound.
+constexpr GLuint kUnknownFramebuffer = ~GLuint{0};
+
+}  // namespace
+
 GlRenderDevice::Impl::Impl(Log& logTo, std::unique_ptr<GlContext> made, const GlDeviceOptions& with)
     : log(logTo), context(std::move(made)), options(with) {}
 
@@ -17,6 +24,7 @@ GlRenderDevice::Impl::~Impl() {
   if (!context || !context->makeCurrent()) return;
   for (auto& [key, gpu] : meshes) freeMesh(gpu);
   for (auto& [key, gpu] : textures) freeTexture(gpu);
+  for (auto& [key, gpu] : targets) freeRenderTarget(gpu);
   programs.reset();
   if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
   if (instanceBuffer != 0) glDeleteBuffers(1, &instanceBuffer);
@@ -81,6 +89,8 @@ bool GlRenderDevice::Impl::start() {
 }
 
 void GlRenderDevice::Impl::freeTarget() {
+  if (framebuffer != 0 && drawFramebuffer == framebuffer) drawFramebuffer = 0;
+  if (framebuffer != 0 && boundFramebuffer == framebuffer) bindFramebuffer(0);
   if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
   if (colorBuffer != 0) glDeleteRenderbuffers(1, &colorBuffer);
   if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
@@ -113,7 +123,7 @@ bool GlRenderDevice::Impl::makeTarget(int wanted, int wantedHeight) {
   while (glGetError() != GL_NO_ERROR) {
   }
   glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  bindFramebuffer(framebuffer);
   glGenRenderbuffers(1, &colorBuffer);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
@@ -131,7 +141,7 @@ bool GlRenderDevice::Impl::makeTarget(int wanted, int wantedHeight) {
               " screen (status " + std::to_string(status) + ", error " + std::to_string(error) +
               "): nothing is drawn");
     freeTarget();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bindFramebuffer(0);
     width = height = 0;
     return false;
   }
@@ -179,6 +189,8 @@ std::unique_ptr<GlRenderDevice> createGlRenderDevice(Log& log, const GlDeviceOpt
 
 void GlRenderDevice::beginFrame(std::uint64_t /*frameNumber*/) {
   impl_->context->makeCurrent();
+  // A window context's present() binds framebuffers of its own.
+  impl_->boundFramebuffer = kUnknownFramebuffer;
   impl_->frameStats = GlFrameStats{};
   impl_->screenCleared = false;
   impl_->drewThisFrame = false;
@@ -204,6 +216,12 @@ void GlRenderDevice::syncResources(const ResourceChanges& changes) {
       case ResourceKind::Material:
         d.materials.erase(c.key);
         break;
+      case ResourceKind::RenderTexture:
+        if (auto it = d.targets.find(c.key); it != d.targets.end()) {
+          d.freeRenderTarget(it->second);
+          d.targets.erase(it);
+        }
+        break;
     }
   }
   for (const auto* list : {&changes.created, &changes.changed}) {
@@ -214,6 +232,8 @@ void GlRenderDevice::syncResources(const ResourceChanges& changes) {
         d.textureFor(*texture);
       } else if (const Material* material = c.material()) {
         d.materialFor(*material);
+      } else if (const RenderTexture* target = c.renderTexture()) {
+        d.targetFor(*target);
       }
     }
   }
@@ -227,13 +247,14 @@ void GlRenderDevice::endFrame() {
   Impl& d = *impl_;
   if (d.targetReady && !d.screenCleared) {
     // A frame without cameras shows black.
-    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    d.bindFramebuffer(d.framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, d.width, d.height);
     d.clearViewport(true, true, kColorBlack);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.bindFramebuffer(0);
   if (d.targetReady) d.context->present(d.framebuffer, d.width, d.height);
+  d.boundFramebuffer = kUnknownFramebuffer;
   d.stats = d.frameStats;
 }
 
@@ -282,6 +303,9 @@ std::size_t GlRenderDevice::textureCount() const {
 }
 std::size_t GlRenderDevice::materialCount() const {
   return impl_->materials.size();
+}
+std::size_t GlRenderDevice::renderTextureCount() const {
+  return impl_->targets.size();
 }
 std::size_t GlRenderDevice::programCount() const {
   return impl_->programs ? impl_->programs->size() : 0;

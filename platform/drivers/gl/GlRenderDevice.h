@@ -1,14 +1,17 @@
 // GlRenderDevice: the render device that draws the frames with OpenGL (3.3 core or ES 3.0)
 // into a screen-sized framebuffer of its own, which readScreen() hands back and a window
-// context shows. It keeps GPU copies of the meshes, textures and materials the frames use, as
-// syncResources reports them (uploading again when their versions move on, freeing released
-// ones), compiles each shader pass and keyword variant once (a broken one draws magenta, with
-// the shader's name and the error's line in the log), and draws each camera's frame into the
-// camera's rect: the camera's own opaque draws sorted to spare state changes, command lists in
-// place (those after deferred lighting are not run: the device lights forward only), then the
-// transparent draws back to front, then the interface's quads. Glyph runs are not drawn yet.
-// A steady frame allocates nothing. Owned by the RenderSystem (or a host until it opens);
-// main thread only, on the thread that made it.
+// context shows. It keeps GPU copies of the meshes, textures, materials and render textures
+// the frames use, as syncResources reports them (uploading again when their versions move on,
+// freeing released ones), compiles each shader pass and keyword variant once (a broken one
+// draws magenta, with the shader's name and the error's line in the log), and draws each
+// camera's frame into the camera's rect of the screen or of its target texture (a framebuffer
+// per render texture, whose colour materials then show): the camera's own opaque draws sorted
+// to spare state changes and lit forward, command lists in place (those after deferred lighting
+// are not run: the device lights forward only), then the transparent draws back to front, then
+// the interface's quads. Glyph runs are not drawn yet.
+//
+// A steady frame allocates nothing. Owned by the RenderSystem (or a host until it opens); main
+// thread only, on the thread that made it.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +45,7 @@ struct GlFrameStats {
   int programBinds = 0;    // programs made current
   int textureBinds = 0;    // textures bound to a unit
   int skippedDraws = 0;    // draws of something the device could not use (empty, too large)
+  int skippedCameras = 0;  // frames into a render texture the device could not make
 };
 
 class GlRenderDevice final : public RenderDevice {
@@ -72,6 +76,7 @@ class GlRenderDevice final : public RenderDevice {
   std::size_t textureCount() const;
   std::size_t materialCount() const;
   std::size_t programCount() const;
+  std::size_t renderTextureCount() const;
 
   struct Impl;
 

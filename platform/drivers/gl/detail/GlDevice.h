@@ -1,7 +1,7 @@
 // The OpenGL device's insides, shared by its source files: the program cache, the GPU copies of
-// meshes, textures and materials, the state cache that counts binds, and the per-frame buffers
-// kept between frames. Only the gl driver's .cpp files include it (it brings in libepoxy).
-// Main thread only.
+// meshes, textures, materials and render textures, the state cache that counts binds, and the
+// per-frame buffers kept between frames. Only the gl driver's .cpp files include it (it brings
+// in libepoxy). Main thread only.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -22,6 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture2D.h"
 
@@ -166,11 +167,26 @@ struct GpuTexture {
   int wrap = -1;
 };
 
+// A render texture's buffers: the colour texture that materials sample and its depth buffer.
+struct GpuTarget {
+  GLuint framebuffer = 0;
+  GLuint color = 0;  // a texture
+  GLuint depth = 0;  // a renderbuffer, 0 without one
+  int width = 0;
+  int height = 0;
+  std::uint64_t version = 0;
+  bool usable = false;  // false: it could not be made (logged once a version)
+  // The sampler state last applied; -1 before the first.
+  int filter = -1;
+  int wrap = -1;
+};
+
 // One value of a material pass's uniform, resolved when the material was last seen to change.
 struct SlotValue {
   Vec4 value{0.0f};
-  bool fromGlobal = false;  // the material lacks it: read the global table
-  Ref<Texture2D> texture;   // Texture slots
+  bool fromGlobal = false;           // the material lacks it: read the global table
+  Ref<Texture2D> texture;            // Texture slots
+  Ref<RenderTexture> renderTexture;  // Texture slots that show what a camera drew
 };
 
 struct MaterialPass {
@@ -238,6 +254,15 @@ struct GlRenderDevice::Impl {
   void freeMesh(gl::GpuMesh& gpu);
   void freeTexture(gl::GpuTexture& gpu);
 
+  // Render textures (GlTargets.cpp).
+  gl::GpuTarget* targetFor(const RenderTexture& texture);
+  void makeRenderTarget(const RenderTexture& texture, gl::GpuTarget& gpu);
+  void freeRenderTarget(gl::GpuTarget& gpu);
+  // The colour texture of a render texture for a material to show; the white texture when it
+  // could not be made or is being drawn into.
+  GLuint renderTextureId(const RenderTexture& texture);
+  void forgetBound(GLuint texture);
+
   // Drawing.
   void drawFrame(const CameraFrame& frame);
   void runCommand(const CameraFrame& frame, const RenderCommand& command);
@@ -255,7 +280,11 @@ struct GlRenderDevice::Impl {
   void applyState(const gl::RenderState& state);
   void bindTexture(int unit, GLuint id);
   void bindVao(GLuint vao);
-  std::uint64_t sortKey(const Material* material, int pass);
+  void bindFramebuffer(GLuint id);
+  // The GL name a material's texture slot draws with.
+  GLuint textureIdOf(const gl::SlotValue& value);
+  void uploadInstances(const DrawMeshInstancedCommand& draw, GLsizei count);
+  std::uint64_t sortKey(const gl::MaterialPass* pass);
   float viewDepth(const Mat4& matrix) const;
   void drawSorted(const CameraFrame& frame, std::vector<gl::DrawItem>& items);
   gl::Program* instancedProgramFor(const Material& material, gl::MaterialPass& pass);
@@ -289,7 +318,9 @@ struct GlRenderDevice::Impl {
   std::unordered_map<const void*, gl::GpuMesh> meshes;
   std::unordered_map<const void*, gl::GpuTexture> textures;
   std::unordered_map<const void*, gl::GpuMaterial> materials;
+  std::unordered_map<const void*, gl::GpuTarget> targets;
   GLuint whiteTexture = 0;
+  GLuint boundFramebuffer = 0;
 
   // Streams and scratch space, grown as needed and kept.
   GLuint instanceBuffer = 0;
@@ -315,6 +346,11 @@ struct GlRenderDevice::Impl {
   std::uint64_t cameraStamp = 0;
   int viewport[4] = {0, 0, 0, 0};
   bool overlay = false;
+  // Where this camera frame draws: the screen's framebuffer or a render texture's.
+  GLuint drawFramebuffer = 0;
+  int targetWidth = 0;
+  int targetHeight = 0;
+  const RenderTexture* drawingInto = nullptr;
   bool inDeferredList = false;
 };
 

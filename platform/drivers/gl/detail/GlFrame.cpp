@@ -1,8 +1,8 @@
-// One camera frame drawn: the clear and the viewport of the camera's rect, the camera's own
-// draws (opaque ones sorted by program and texture, transparent ones held back), its command
-// lists in place, the transparent draws back to front once the lists before them have run,
-// then what follows (interface quads, lines). Lists run after deferred lighting are left out:
-// the device lights forward only.
+// One camera frame drawn into the screen or its target texture: the clear and the viewport of
+// the camera's rect, the camera's own draws (opaque ones sorted by program and texture,
+// transparent ones held back), its command lists in place, the transparent draws back to front
+// once the lists before them have run, then what follows (interface quads, lines). Lists run
+// after deferred lighting are left out: the device lights forward only.
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -156,7 +156,7 @@ void GlRenderDevice::Impl::useProgram(gl::Program& program) {
         glUniform3f(at, cameraPosition.x, cameraPosition.y, cameraPosition.z);
         break;
       case gl::UniformSource::ScreenSize:
-        glUniform2f(at, static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(at, static_cast<float>(targetWidth), static_cast<float>(targetHeight));
         break;
       case gl::UniformSource::Ambient:
         glUniform3f(at, ambient.r, ambient.g, ambient.b);
@@ -191,16 +191,17 @@ void GlRenderDevice::Impl::uploadValues(gl::Program& program, const void* owner,
   for (std::size_t i = 0; i < program.uniforms.size() && i < values.size(); ++i) {
     const gl::UniformSlot& slot = program.uniforms[i];
     const gl::SlotValue& v = values[i];
-    if (slot.source == gl::UniformSource::Texture) {
-      const Texture2D* texture = v.texture.get();
-      const gl::GpuTexture* gpu = texture != nullptr ? textureFor(*texture) : nullptr;
-      bindTexture(slot.unit, gpu != nullptr ? gpu->id : whiteTexture);
-      continue;
+    switch (slot.source) {
+      case gl::UniformSource::Texture:
+        bindTexture(slot.unit, textureIdOf(v));
+        continue;
+      case gl::UniformSource::Value:
+      case gl::UniformSource::ScaleOffset:
+        break;
+      default:
+        continue;
     }
     if (same) continue;
-    if (slot.source != gl::UniformSource::Value && slot.source != gl::UniformSource::ScaleOffset) {
-      continue;
-    }
     if (block != nullptr) {
       bool found = false;
       const Vec4 b = blockValue(*block, slot.name, found);
@@ -230,14 +231,21 @@ float GlRenderDevice::Impl::viewDepth(const Mat4& matrix) const {
   return (worldToCamera * matrix[3]).z;
 }
 
-std::uint64_t GlRenderDevice::Impl::sortKey(const Material* material, int pass) {
-  if (material == nullptr) return 0;
-  gl::MaterialPass* p = passFor(*material, pass);
+GLuint GlRenderDevice::Impl::textureIdOf(const gl::SlotValue& v) {
+  if (const Texture2D* texture = v.texture.get()) {
+    const gl::GpuTexture* gpu = textureFor(*texture);
+    return gpu != nullptr ? gpu->id : whiteTexture;
+  }
+  if (const RenderTexture* target = v.renderTexture.get()) return renderTextureId(*target);
+  return whiteTexture;
+}
+
+std::uint64_t GlRenderDevice::Impl::sortKey(const gl::MaterialPass* p) {
   if (p == nullptr) return 0;
   GLuint texture = 0;
   for (const gl::SlotValue& v : p->values) {
-    if (const Texture2D* t = v.texture.get()) {
-      if (const gl::GpuTexture* gpu = textureFor(*t)) texture = gpu->id;
+    if (v.texture || v.renderTexture) {
+      texture = textureIdOf(v);
       break;
     }
   }
@@ -262,7 +270,6 @@ void GlRenderDevice::Impl::clearViewport(bool color, bool depth, Color backgroun
 
 void GlRenderDevice::Impl::drawSorted(const CameraFrame& frame, std::vector<gl::DrawItem>& items) {
   for (const gl::DrawItem& item : items) runCommand(frame, frame.commands[item.command]);
-  items.clear();
 }
 
 void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
@@ -270,27 +277,42 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
       (frame.screenWidth != askedWidth || frame.screenHeight != askedHeight)) {
     makeTarget(frame.screenWidth, frame.screenHeight);
   }
-  if (!targetReady) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  if (!screenCleared) {
-    // What no camera covers is black.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    clearViewport(true, true, kColorBlack);
-    screenCleared = true;
+  if (const RenderTexture* texture = frame.target.get()) {
+    gl::GpuTarget* target = targetFor(*texture);
+    if (target == nullptr) {
+      ++frameStats.skippedCameras;
+      return;
+    }
+    drawFramebuffer = target->framebuffer;
+    targetWidth = target->width;
+    targetHeight = target->height;
+    drawingInto = texture;
+    bindFramebuffer(drawFramebuffer);
+  } else {
+    if (!targetReady) return;
+    drawFramebuffer = framebuffer;
+    targetWidth = width;
+    targetHeight = height;
+    drawingInto = nullptr;
+    bindFramebuffer(drawFramebuffer);
+    if (!screenCleared) {
+      // What no camera covers is black.
+      glDisable(GL_SCISSOR_TEST);
+      glViewport(0, 0, width, height);
+      clearViewport(true, true, kColorBlack);
+      screenCleared = true;
+    }
+    drewThisFrame = true;
   }
-  drewThisFrame = true;
   ++frameStats.cameras;
 
   const Rect& r = frame.viewport;
-  const int x0 =
-      std::clamp(static_cast<int>(std::lround(r.min.x * static_cast<float>(width))), 0, width);
-  const int y0 =
-      std::clamp(static_cast<int>(std::lround(r.min.y * static_cast<float>(height))), 0, height);
-  const int x1 =
-      std::clamp(static_cast<int>(std::lround(r.max.x * static_cast<float>(width))), x0, width);
-  const int y1 =
-      std::clamp(static_cast<int>(std::lround(r.max.y * static_cast<float>(height))), y0, height);
+  const int w = targetWidth;
+  const int h = targetHeight;
+  const int x0 = std::clamp(static_cast<int>(std::lround(r.min.x * static_cast<float>(w))), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::lround(r.min.y * static_cast<float>(h))), 0, h);
+  const int x1 = std::clamp(static_cast<int>(std::lround(r.max.x * static_cast<float>(w))), x0, w);
+  const int y1 = std::clamp(static_cast<int>(std::lround(r.max.y * static_cast<float>(h))), y0, h);
   if (x1 <= x0 || y1 <= y0) return;
   viewport[0] = x0;
   viewport[1] = y0;
@@ -356,8 +378,7 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
       if (!many->matrices.empty()) matrix = many->matrices.front();
     }
     const gl::MaterialPass* p = material != nullptr ? passFor(*material, pass) : nullptr;
-    gl::DrawItem item{sortKey(material, pass), material, viewDepth(matrix),
-                      static_cast<std::uint32_t>(i)};
+    gl::DrawItem item{sortKey(p), material, viewDepth(matrix), static_cast<std::uint32_t>(i)};
     if (p != nullptr && p->state.transparent) {
       transparent.push_back(item);
     } else {
@@ -383,12 +404,17 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     while (after < n && kindOf(commands[after]) != RenderCommandKind::EndList) ++after;
     if (after < n) ++after;
   }
+  bool transparentDrawn = false;
   for (std::size_t k = i; k < n; ++k) {
-    if (k == after) drawSorted(frame, transparent);
+    if (k == after) {
+      drawSorted(frame, transparent);
+      transparentDrawn = true;
+    }
     runCommand(frame, commands[k]);
   }
-  drawSorted(frame, transparent);
+  if (!transparentDrawn) drawSorted(frame, transparent);
   inDeferredList = false;
+  drawingInto = nullptr;
 }
 
 void GlRenderDevice::Impl::runCommand(const CameraFrame& frame, const RenderCommand& command) {
@@ -448,6 +474,13 @@ void GlRenderDevice::Impl::drawMesh(const DrawMeshCommand& draw) {
   ++frameStats.drawCalls;
 }
 
+void GlRenderDevice::Impl::uploadInstances(const DrawMeshInstancedCommand& draw, GLsizei count) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * sizeof(Mat4),
+                  draw.matrices.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 gl::Program* GlRenderDevice::Impl::instancedProgramFor(const Material& material,
                                                        gl::MaterialPass& pass) {
   if (pass.instanced == nullptr) {
@@ -479,10 +512,7 @@ void GlRenderDevice::Impl::drawInstanced(const DrawMeshInstancedCommand& draw) {
   const SubMesh& range = gpu->subMeshes[static_cast<std::size_t>(draw.subMesh)];
   if (count == 0 || range.indexCount == 0) return;
   gl::Program& program = *instancedProgramFor(*material, *pass);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * sizeof(Mat4),
-                  draw.matrices.data());
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  uploadInstances(draw, count);
   applyState(pass->state);
   useProgram(program);
   uploadValues(program, &pass->instancedValues, material->version(), pass->instancedValues,

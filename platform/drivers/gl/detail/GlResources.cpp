@@ -1,6 +1,7 @@
 // GPU copies of the meshes, textures and materials the frames use: uploaded when first seen or
 // when their versions move on, freed when released. Meshes and textures too large for the
-// device are logged once and not drawn (textures draw white instead).
+// device are logged once and not drawn (textures draw white instead). Render textures are
+// GlTargets.cpp's.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -211,9 +212,7 @@ void GlRenderDevice::Impl::uploadTexture(const Texture2D& texture, gl::GpuTextur
 }
 
 void GlRenderDevice::Impl::freeTexture(gl::GpuTexture& gpu) {
-  for (GLuint& bound : state.textures) {
-    if (bound == gpu.id) bound = 0;
-  }
+  forgetBound(gpu.id);
   if (gpu.id != 0) glDeleteTextures(1, &gpu.id);
   gpu = gl::GpuTexture{};
 }
@@ -302,14 +301,19 @@ void GlRenderDevice::Impl::resolveValues(const Material& material, const gl::Pro
           v.fromGlobal = true;
         }
         break;
-      case gl::UniformSource::ScaleOffset:
-        v.value =
-            Vec4(material.getTextureScale(slot.texture), material.getTextureOffset(slot.texture));
+      case gl::UniformSource::ScaleOffset: {
+        const std::string& texture =
+            slot.texture == "u_mainTexture" ? material.mainTextureProperty() : slot.texture;
+        v.value = Vec4(material.getTextureScale(texture), material.getTextureOffset(texture));
         break;
-      case gl::UniformSource::Texture:
-        v.texture =
-            slot.name == "u_mainTexture" ? material.mainTexture() : material.getTexture(slot.name);
+      }
+      case gl::UniformSource::Texture: {
+        const std::string& texture =
+            slot.name == "u_mainTexture" ? material.mainTextureProperty() : slot.name;
+        v.texture = material.getTexture(texture);
+        v.renderTexture = material.getRenderTexture(texture);
         break;
+      }
       default:
         break;
     }
