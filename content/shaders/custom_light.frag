@@ -25,10 +25,13 @@ void main() {
   vec3 toLight = centre + axis * (along * _CustomLightParams.w) - position;
   float distanceSq = max(dot(toLight, toLight), 1e-8);
 
-  // Fades out at the range; the light's size keeps surfaces close to it from burning out.
+  // Falls smoothly to nothing at the range, as the built-in point lights do. Inside the
+  // light's own size a surface is lit from all round.
   float fade = clamp(1.0 - distanceSq * _CustomLightParams.z, 0.0, 1.0);
-  float size = max(_CustomLightParams.y, 1e-2);
-  float attenuation = fade * fade / (1.0 + distanceSq / (size * size));
-  float diffuse = max(dot(normal, toLight * inversesqrt(distanceSq)), 0.0);
+  float attenuation = fade * fade;
+  float size = _CustomLightParams.y;
+  float diffuse = distanceSq <= size * size
+                      ? 1.0
+                      : max(dot(normal, toLight * inversesqrt(distanceSq)), 0.0);
   o_color = vec4(albedo * _CustomLightColor.rgb * (diffuse * attenuation), 0.0);
 }

@@ -24,9 +24,14 @@ GlRenderDevice::Impl::~Impl() {
   if (!context || !context->makeCurrent()) return;
   for (auto& [key, gpu] : meshes) freeMesh(gpu);
   for (auto& [key, gpu] : textures) freeTexture(gpu);
-  for (auto& [key, gpu] : targets) freeRenderTarget(gpu);
+  for (auto& [key, gpu] : targets) {
+    freeGBuffer(gpu.gbuffer);
+    freeRenderTarget(gpu);
+  }
+  freeGBuffer(screenGBuffer);
   programs.reset();
   if (whiteTexture != 0) glDeleteTextures(1, &whiteTexture);
+  if (blackTexture != 0) glDeleteTextures(1, &blackTexture);
   if (instanceBuffer != 0) glDeleteBuffers(1, &instanceBuffer);
   if (streamBuffer != 0) glDeleteBuffers(1, &streamBuffer);
   if (streamVao != 0) glDeleteVertexArrays(1, &streamVao);
@@ -52,12 +57,19 @@ bool GlRenderDevice::Impl::start() {
   glEnable(GL_DEPTH_TEST);
   state.reset();
 
-  glGenTextures(1, &whiteTexture);
-  bindTexture(0, whiteTexture);
   const std::uint8_t white[4] = {255, 255, 255, 255};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const std::uint8_t none[4] = {0, 0, 0, 0};
+  for (auto [id, texel] : {std::pair{&whiteTexture, white}, std::pair{&blackTexture, none}}) {
+    glGenTextures(1, id);
+    bindTexture(0, *id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  // The G-buffer's positions and normals are floats: a colour buffer desktop GL always takes,
+  // OpenGL ES only with the extension.
+  floatBuffers =
+      context->api() == GlApi::Desktop || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
 
   glGenBuffers(1, &instanceBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -218,6 +230,7 @@ void GlRenderDevice::syncResources(const ResourceChanges& changes) {
         break;
       case ResourceKind::RenderTexture:
         if (auto it = d.targets.find(c.key); it != d.targets.end()) {
+          d.freeGBuffer(it->second.gbuffer);
           d.freeRenderTarget(it->second);
           d.targets.erase(it);
         }

@@ -6,9 +6,18 @@
 // draws magenta, with the shader's name and the error's line in the log), and draws each
 // camera's frame into the camera's rect of the screen or of its target texture (a framebuffer
 // per render texture, whose colour materials then show): the camera's own opaque draws sorted
-// to spare state changes and lit forward, command lists in place (those after deferred lighting
-// are not run: the device lights forward only), then the transparent draws back to front, then
-// the interface's quads. Glyph runs are not drawn yet.
+// to spare state changes and lit forward, command lists in place, then the transparent draws
+// back to front, then the interface's quads. Glyph runs are not drawn yet.
+//
+// Lists after deferred lighting add light to the lit image: once one has something to draw,
+// the camera's opaque surfaces are drawn again into a G-buffer of the target's size (world
+// position, world normal, colour; see shaders/README.md in platform/render), which the list's
+// draws read as the samplers _GBufferPosition, _GBufferNormal and _GBufferAlbedo. Their draws
+// add (one plus one, unless the material sets _SrcBlend or _DstBlend), are not depth tested
+// and cull front faces unless the material sets _Cull, so a light's volume covers its pixels
+// once whether the camera is inside it or not. Surfaces whose own program takes no light
+// (unlit ones) are in the G-buffer with no colour, so no light reaches them. Where float colour
+// buffers are missing (ES without EXT_color_buffer_float) such lists are left out, logged once.
 //
 // A steady frame allocates nothing. Owned by the RenderSystem (or a host until it opens); main
 // thread only, on the thread that made it.
@@ -46,6 +55,8 @@ struct GlFrameStats {
   int textureBinds = 0;    // textures bound to a unit
   int skippedDraws = 0;    // draws of something the device could not use (empty, too large)
   int skippedCameras = 0;  // frames into a render texture the device could not make
+  int surfaceDraws = 0;    // opaque draws into the G-buffer
+  int lightDraws = 0;      // draws of the lists after deferred lighting
 };
 
 class GlRenderDevice final : public RenderDevice {

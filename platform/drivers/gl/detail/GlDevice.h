@@ -1,7 +1,7 @@
 // The OpenGL device's insides, shared by its source files: the program cache, the GPU copies of
-// meshes, textures, materials and render textures, the state cache that counts binds, and the
-// per-frame buffers kept between frames. Only the gl driver's .cpp files include it (it brings
-// in libepoxy). Main thread only.
+// meshes, textures, materials and render textures, the G-buffers of the light passes, the state
+// cache that counts binds, and the per-frame buffers kept between frames. Only the gl driver's
+// .cpp files include it (it brings in libepoxy). Main thread only.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -48,10 +48,14 @@ enum class UniformSource : std::uint8_t {
   LightDirection,
   LightColor,
   LightParams,
-  QuadColor,    // the device's interface program
-  Value,        // a material property of that name, else the global value of that name
-  ScaleOffset,  // <texture>_ScaleOffset
-  Texture,      // a sampler: the material's texture of that name
+  QuadColor,        // the device's interface program
+  GBufferPosition,  // the light passes' G-buffer: world positions,
+  GBufferNormal,    // world normals
+  GBufferAlbedo,    // and the surfaces' colours
+  SurfaceLit,       // the G-buffer program: 1 where the surface's own program takes light
+  Value,            // a material property of that name, else the global value of that name
+  ScaleOffset,      // <texture>_ScaleOffset
+  Texture,          // a sampler: the material's texture of that name
 };
 
 struct UniformSlot {
@@ -68,6 +72,7 @@ struct UniformSlot {
 struct Program {
   GLuint id = 0;
   bool error = false;  // the magenta program standing in for one that did not build
+  bool lit = false;    // it takes the frame's lights or ambient light
   std::string label;
   std::vector<UniformSlot> uniforms;
   GLint objectToWorld = -1;  // the draw's matrix, set on every draw
@@ -108,6 +113,7 @@ struct RenderState {
   GLenum dst = GL_ZERO;
   int cull = 2;  // 0 off, 1 front, 2 back
   bool depthWrite = true;
+  bool depthTest = true;
   bool transparent = false;  // drawn after the opaque draws, back to front
 };
 
@@ -127,6 +133,8 @@ class ProgramCache {
   Program& plainProgram(bool instanced);
   // The interface's quads.
   Program& quadProgram();
+  // What the G-buffer takes of an opaque surface: its world position, normal and colour.
+  Program& surfaceProgram(bool instanced);
   std::size_t size() const { return programs_.size(); }
 
  private:
@@ -146,6 +154,7 @@ class ProgramCache {
   Program* error_[2] = {nullptr, nullptr};
   Program* plain_[2] = {nullptr, nullptr};
   Program* quad_ = nullptr;
+  Program* surface_[2] = {nullptr, nullptr};
 };
 
 struct GpuMesh {
@@ -167,6 +176,20 @@ struct GpuTexture {
   int wrap = -1;
 };
 
+// What the light passes read of the opaque surfaces drawn into one target (the screen or a
+// render texture), at that target's size, with a depth buffer of its own.
+struct GBuffer {
+  GLuint framebuffer = 0;
+  GLuint position = 0;  // RGBA32F, world space; w 1 where a surface is
+  GLuint normal = 0;    // RGBA16F, world space
+  GLuint albedo = 0;    // RGBA8
+  GLuint depth = 0;
+  int width = 0;
+  int height = 0;
+  bool usable = false;
+  bool failed = false;  // logged; not tried again at this size
+};
+
 // A render texture's buffers: the colour texture that materials sample and its depth buffer.
 struct GpuTarget {
   GLuint framebuffer = 0;
@@ -179,6 +202,7 @@ struct GpuTarget {
   // The sampler state last applied; -1 before the first.
   int filter = -1;
   int wrap = -1;
+  GBuffer gbuffer;  // made for the first light pass drawn into it
 };
 
 // One value of a material pass's uniform, resolved when the material was last seen to change.
@@ -195,6 +219,13 @@ struct MaterialPass {
   std::vector<SlotValue> values;  // one per program uniform
   std::vector<SlotValue> instancedValues;
   RenderState state;
+  // Drawn in a list after deferred lighting: added to the lit image, not depth tested.
+  RenderState lightState;
+  // Pass 0 drawn into the G-buffer, made on the first light pass that needs it.
+  Program* surface = nullptr;
+  Program* surfaceInstanced = nullptr;
+  std::vector<SlotValue> surfaceValues;
+  std::vector<SlotValue> surfaceInstancedValues;
 };
 
 struct GpuMaterial {
@@ -254,14 +285,24 @@ struct GlRenderDevice::Impl {
   void freeMesh(gl::GpuMesh& gpu);
   void freeTexture(gl::GpuTexture& gpu);
 
-  // Render textures (GlTargets.cpp).
+  // Render textures and G-buffers (GlTargets.cpp).
   gl::GpuTarget* targetFor(const RenderTexture& texture);
   void makeRenderTarget(const RenderTexture& texture, gl::GpuTarget& gpu);
   void freeRenderTarget(gl::GpuTarget& gpu);
   // The colour texture of a render texture for a material to show; the white texture when it
   // could not be made or is being drawn into.
   GLuint renderTextureId(const RenderTexture& texture);
+  bool makeGBuffer(gl::GBuffer& gbuffer, int width, int height);
+  void freeGBuffer(gl::GBuffer& gbuffer);
   void forgetBound(GLuint texture);
+
+  // The light passes (GlDeferred.cpp): the G-buffer filled from this frame's opaque draws once
+  // a list after deferred lighting has something to draw; false when it cannot be.
+  bool readyGBuffer(const CameraFrame& frame);
+  void drawSurface(const CameraFrame& frame, const gl::DrawItem& item);
+  gl::Program* surfaceProgramFor(const Material& material, gl::MaterialPass& pass, bool instanced);
+  // Whether the list that starts at `begin` draws anything.
+  static bool listDraws(const CameraFrame& frame, std::size_t begin);
 
   // Drawing.
   void drawFrame(const CameraFrame& frame);
@@ -320,6 +361,11 @@ struct GlRenderDevice::Impl {
   std::unordered_map<const void*, gl::GpuMaterial> materials;
   std::unordered_map<const void*, gl::GpuTarget> targets;
   GLuint whiteTexture = 0;
+  GLuint blackTexture = 0;  // G-buffer samplers outside the light passes: no surface
+  gl::GBuffer screenGBuffer;
+  // Float colour buffers for the G-buffer (always on desktop GL; an extension on ES).
+  bool floatBuffers = false;
+  bool deferredLogged = false;
   GLuint boundFramebuffer = 0;
 
   // Streams and scratch space, grown as needed and kept.
@@ -351,7 +397,12 @@ struct GlRenderDevice::Impl {
   int targetWidth = 0;
   int targetHeight = 0;
   const RenderTexture* drawingInto = nullptr;
-  bool inDeferredList = false;
+  gl::GBuffer* gbuffer = nullptr;
+  int gbufferState = 0;  // this camera frame: 0 not filled yet, 1 filled, -1 not to be had
+  // In a list after deferred lighting: its draws add light; `skipList` when the G-buffer
+  // cannot be had, so the list is left out as a forward device would.
+  bool lightList = false;
+  bool skipList = false;
 };
 
 }  // namespace platform

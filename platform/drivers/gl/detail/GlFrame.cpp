@@ -1,8 +1,8 @@
 // One camera frame drawn into the screen or its target texture: the clear and the viewport of
 // the camera's rect, the camera's own draws (opaque ones sorted by program and texture,
-// transparent ones held back), its command lists in place, the transparent draws back to front
-// once the lists before them have run, then what follows (interface quads, lines). Lists run
-// after deferred lighting are left out: the device lights forward only.
+// transparent ones held back), its command lists in place (those after deferred lighting as
+// light passes, GlDeferred.cpp), the transparent draws back to front once the lists before them
+// have run, then what follows (interface quads, lines).
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -120,7 +120,7 @@ void GlRenderDevice::Impl::applyState(const gl::RenderState& s) {
     state.depthWrite = s.depthWrite;
   }
   // The overlay draws in command order, over everything.
-  const bool test = !overlay;
+  const bool test = !overlay && s.depthTest;
   if (test != state.depthTest) {
     if (test) {
       glEnable(GL_DEPTH_TEST);
@@ -195,8 +195,21 @@ void GlRenderDevice::Impl::uploadValues(gl::Program& program, const void* owner,
       case gl::UniformSource::Texture:
         bindTexture(slot.unit, textureIdOf(v));
         continue;
+      case gl::UniformSource::GBufferPosition:
+      case gl::UniformSource::GBufferNormal:
+      case gl::UniformSource::GBufferAlbedo: {
+        GLuint id = blackTexture;
+        if (lightList && gbufferState > 0) {
+          id = slot.source == gl::UniformSource::GBufferPosition ? gbuffer->position
+               : slot.source == gl::UniformSource::GBufferNormal ? gbuffer->normal
+                                                                 : gbuffer->albedo;
+        }
+        bindTexture(slot.unit, id);
+        continue;
+      }
       case gl::UniformSource::Value:
       case gl::UniformSource::ScaleOffset:
+      case gl::UniformSource::SurfaceLit:
         break;
       default:
         continue;
@@ -287,6 +300,7 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     targetWidth = target->width;
     targetHeight = target->height;
     drawingInto = texture;
+    gbuffer = &target->gbuffer;
     bindFramebuffer(drawFramebuffer);
   } else {
     if (!targetReady) return;
@@ -294,6 +308,7 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     targetWidth = width;
     targetHeight = height;
     drawingInto = nullptr;
+    gbuffer = &screenGBuffer;
     bindFramebuffer(drawFramebuffer);
     if (!screenCleared) {
       // What no camera covers is black.
@@ -323,7 +338,9 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
   glScissor(x0, y0, x1 - x0, y1 - y0);
 
   overlay = frame.overlay;
-  inDeferredList = false;
+  lightList = false;
+  skipList = false;
+  gbufferState = 0;
   worldToCamera = frame.worldToCamera;
   cameraToClip = frame.projection;
   worldToClip = cameraToClip * worldToCamera;
@@ -413,13 +430,14 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     runCommand(frame, commands[k]);
   }
   if (!transparentDrawn) drawSorted(frame, transparent);
-  inDeferredList = false;
+  lightList = false;
+  skipList = false;
   drawingInto = nullptr;
 }
 
 void GlRenderDevice::Impl::runCommand(const CameraFrame& frame, const RenderCommand& command) {
-  if (inDeferredList) {
-    if (std::holds_alternative<EndListCommand>(command)) inDeferredList = false;
+  if (skipList) {
+    if (std::holds_alternative<EndListCommand>(command)) skipList = false;
     return;
   }
   std::visit(
@@ -444,9 +462,16 @@ void GlRenderDevice::Impl::runCommand(const CameraFrame& frame, const RenderComm
         } else if constexpr (std::is_same_v<C, DrawGlyphRunCommand>) {
           // Text is laid out and drawn elsewhere, later.
         } else if constexpr (std::is_same_v<C, BeginListCommand>) {
-          inDeferredList = c.stage == RenderStage::AfterDeferredLighting;
+          lightList = c.stage == RenderStage::AfterDeferredLighting && !overlay;
+          if (lightList) {
+            const auto at = static_cast<std::size_t>(&command - frame.commands.data());
+            // A list with nothing to draw needs no G-buffer; one that cannot have it is left
+            // out, as a forward device would.
+            skipList = listDraws(frame, at) && !readyGBuffer(frame);
+            if (skipList) lightList = false;
+          }
         } else if constexpr (std::is_same_v<C, EndListCommand>) {
-          inDeferredList = false;
+          lightList = false;
         }
       },
       command);
@@ -464,7 +489,7 @@ void GlRenderDevice::Impl::drawMesh(const DrawMeshCommand& draw) {
   }
   const SubMesh& range = gpu->subMeshes[static_cast<std::size_t>(draw.subMesh)];
   if (range.indexCount == 0) return;
-  applyState(pass->state);
+  applyState(lightList ? pass->lightState : pass->state);
   useProgram(*pass->program);
   uploadValues(*pass->program, &pass->values, material->version(), pass->values, nullptr);
   uploadObject(*pass->program, draw.matrix);
@@ -472,6 +497,7 @@ void GlRenderDevice::Impl::drawMesh(const DrawMeshCommand& draw) {
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(range.indexStart * sizeof(std::uint32_t)));
   ++frameStats.drawCalls;
+  if (lightList) ++frameStats.lightDraws;
 }
 
 void GlRenderDevice::Impl::uploadInstances(const DrawMeshInstancedCommand& draw, GLsizei count) {
@@ -513,7 +539,7 @@ void GlRenderDevice::Impl::drawInstanced(const DrawMeshInstancedCommand& draw) {
   if (count == 0 || range.indexCount == 0) return;
   gl::Program& program = *instancedProgramFor(*material, *pass);
   uploadInstances(draw, count);
-  applyState(pass->state);
+  applyState(lightList ? pass->lightState : pass->state);
   useProgram(program);
   uploadValues(program, &pass->instancedValues, material->version(), pass->instancedValues,
                draw.properties.isEmpty() ? nullptr : &draw.properties);
@@ -523,6 +549,7 @@ void GlRenderDevice::Impl::drawInstanced(const DrawMeshInstancedCommand& draw) {
                           reinterpret_cast<const void*>(range.indexStart * sizeof(std::uint32_t)),
                           count);
   ++frameStats.drawCalls;
+  if (lightList) ++frameStats.lightDraws;
   if (count > 1) {
     ++frameStats.instancedDraws;
     frameStats.instances += count;
@@ -565,7 +592,7 @@ void GlRenderDevice::Impl::drawLines(const DrawLinesCommand& draw) {
     out[8] = v.color.a;
   }
   streamVertices(count * kStreamFloats);
-  applyState(pass->state);
+  applyState(lightList ? pass->lightState : pass->state);
   useProgram(*pass->program);
   uploadValues(*pass->program, &pass->values, material->version(), pass->values, nullptr);
   uploadObject(*pass->program, Mat4(1.0f));

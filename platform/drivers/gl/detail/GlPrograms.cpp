@@ -79,6 +79,51 @@ void main() {
 }
 )glsl";
 
+// The G-buffer's view of an opaque surface: where it is, which way it faces and its colour (the
+// main texture tinted by the main colour), the colour only where the surface takes light.
+constexpr const char* kSurfaceVertex = R"glsl(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_objectToWorld;
+uniform mat4 u_worldToClip;
+uniform vec4 u_mainTexture_ScaleOffset;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec4 world = u_objectToWorld * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  // As the lit shader turns them: lessons scale their models evenly.
+  v_normal = mat3(u_objectToWorld) * a_normal;
+  v_uv = a_uv * u_mainTexture_ScaleOffset.xy + u_mainTexture_ScaleOffset.zw;
+  v_color = a_color;
+  gl_Position = u_worldToClip * world;
+}
+)glsl";
+
+constexpr const char* kSurfaceFragment = R"glsl(
+uniform sampler2D u_mainTexture;
+uniform vec4 u_mainColor;
+uniform float u_surfaceLit;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+layout(location = 0) out vec4 o_position;
+layout(location = 1) out vec4 o_normal;
+layout(location = 2) out vec4 o_albedo;
+void main() {
+  float length2 = dot(v_normal, v_normal);
+  o_position = vec4(v_world, 1.0);
+  o_normal = vec4(length2 > 0.0 ? v_normal * inversesqrt(length2) : vec3(0.0, 0.0, -1.0), 0.0);
+  vec4 base = texture(u_mainTexture, v_uv) * u_mainColor * v_color;
+  o_albedo = vec4(base.rgb * u_surfaceLit, 1.0);
+}
+)glsl";
+
 // The instanced variant feeds the object matrix per instance: the uniform's declaration in
 // the vertex stage gives way to the vertex input the prelude declares. Spaces keep the lines.
 std::string withoutObjectUniform(const std::string& text) {
@@ -175,6 +220,10 @@ UniformSource sourceOf(std::string_view name, GLenum type) {
       {"u_lightColor", UniformSource::LightColor},
       {"u_lightParams", UniformSource::LightParams},
       {"u_quadColor", UniformSource::QuadColor},
+      {"u_surfaceLit", UniformSource::SurfaceLit},
+      {"_GBufferPosition", UniformSource::GBufferPosition},
+      {"_GBufferNormal", UniformSource::GBufferNormal},
+      {"_GBufferAlbedo", UniformSource::GBufferAlbedo},
   };
   for (const Named& n : kNamed) {
     if (n.name == name) return n.source;
@@ -333,7 +382,14 @@ void ProgramCache::describeUniforms(Program& program) {
     slot.type = type;
     slot.count = size;
     slot.source = sourceOf(n, type);
-    if (slot.source == UniformSource::Texture) {
+    if (slot.source == UniformSource::Ambient || slot.source == UniformSource::LightCount) {
+      program.lit = true;
+    }
+    const bool gbuffer = slot.source == UniformSource::GBufferPosition ||
+                         slot.source == UniformSource::GBufferNormal ||
+                         slot.source == UniformSource::GBufferAlbedo;
+    if (gbuffer && type != GL_SAMPLER_2D) continue;
+    if (slot.source == UniformSource::Texture || gbuffer) {
       if (unit >= kMaxTextureUnits) continue;
       slot.unit = unit++;
       glUniform1i(slot.location, slot.unit);
@@ -389,6 +445,16 @@ Program& ProgramCache::plainProgram(bool instanced) {
   if (slot == nullptr) {
     slot =
         build(kPlainVertex, "plain.vert", kPlainFragment, "plain.frag", "", "'plain'", instanced);
+    if (slot == nullptr) slot = &errorProgram(instanced);
+  }
+  return *slot;
+}
+
+Program& ProgramCache::surfaceProgram(bool instanced) {
+  Program*& slot = surface_[instanced ? 1 : 0];
+  if (slot == nullptr) {
+    slot = build(kSurfaceVertex, "surface.vert", kSurfaceFragment, "surface.frag", "", "'surface'",
+                 instanced);
     if (slot == nullptr) slot = &errorProgram(instanced);
   }
   return *slot;

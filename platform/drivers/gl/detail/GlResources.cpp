@@ -266,11 +266,27 @@ void GlRenderDevice::Impl::resolveMaterial(const Material& material, gl::GpuMate
   gpu.passes.resize(static_cast<std::size_t>(std::max(passes, 1)));
   const ShaderVariantKey variant = material.variantKey();
   const gl::RenderState drawState = stateOf(material);
+  // A light's volume: added to the lit image over every surface it covers, its back faces drawn
+  // so it covers them once whether the camera is inside it or not.
+  gl::RenderState lightState = drawState;
+  if (!material.hasFloat("_SrcBlend") && !material.hasFloat("_DstBlend")) {
+    lightState.blend = true;
+    lightState.src = GL_ONE;
+    lightState.dst = GL_ONE;
+  }
+  lightState.depthWrite = false;
+  lightState.depthTest = false;
+  if (!material.hasFloat("_Cull")) lightState.cull = 1;
   for (int p = 0; p < static_cast<int>(gpu.passes.size()); ++p) {
     gl::MaterialPass& pass = gpu.passes[static_cast<std::size_t>(p)];
     pass.state = drawState;
+    pass.lightState = lightState;
     pass.instanced = nullptr;
     pass.instancedValues.clear();
+    pass.surface = nullptr;
+    pass.surfaceInstanced = nullptr;
+    pass.surfaceValues.clear();
+    pass.surfaceInstancedValues.clear();
     if (shader == nullptr || shader->program(p).empty()) {
       pass.program = &programs->plainProgram(false);
     } else {

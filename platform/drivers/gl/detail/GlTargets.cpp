@@ -1,4 +1,4 @@
-// Render textures: the framebuffers the device draws into besides the screen.
+// Render textures and G-buffers: the framebuffers the device draws into besides the screen.
 // A render texture is made when it is first seen and again when its version moves on; one that
 // cannot be made (no pixels, larger than the device takes, a framebuffer the driver refuses) is
 // logged once a version: cameras drawing into it draw nothing, and materials show it white.
@@ -157,6 +157,66 @@ GLuint GlRenderDevice::Impl::renderTextureId(const RenderTexture& texture) {
   if (&texture == drawingInto) return whiteTexture;
   const gl::GpuTarget* gpu = targetFor(texture);
   return gpu != nullptr ? gpu->color : whiteTexture;
+}
+
+bool GlRenderDevice::Impl::makeGBuffer(gl::GBuffer& g, int w, int h) {
+  if (g.width == w && g.height == h && (g.usable || g.failed)) return g.usable;
+  freeGBuffer(g);
+  g.width = w;
+  g.height = h;
+  if (!floatBuffers) {
+    g.failed = true;
+    if (!deferredLogged) {
+      log.error(
+          "GL: no float colour buffers here (EXT_color_buffer_float): lists after deferred "
+          "lighting are not drawn");
+      deferredLogged = true;
+    }
+    return false;
+  }
+  clearGlErrors();
+  g.position = makeBufferTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, w, h, GL_NEAREST);
+  g.normal = makeBufferTexture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h, GL_NEAREST);
+  g.albedo = makeBufferTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_NEAREST);
+  state.textures[static_cast<std::size_t>(std::max(state.activeUnit, 0))] = g.albedo;
+  glGenRenderbuffers(1, &g.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glGenFramebuffers(1, &g.framebuffer);
+  bindFramebuffer(g.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.position, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, g.normal, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT2, GL_TEXTURE_2D, g.albedo, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  const GLenum buffers[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
+  glDrawBuffers(3, buffers);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  const GLenum error = glGetError();
+  bindFramebuffer(drawFramebuffer);
+  if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+    log.error("GL: no G-buffer for " + sizeText(w, h) + " (status " + std::to_string(status) +
+              ", error " + std::to_string(error) +
+              "): lists after deferred lighting are not drawn there");
+    freeGBuffer(g);
+    g.width = w;
+    g.height = h;
+    g.failed = true;
+    return false;
+  }
+  g.usable = true;
+  return true;
+}
+
+void GlRenderDevice::Impl::freeGBuffer(gl::GBuffer& g) {
+  if (boundFramebuffer == g.framebuffer && g.framebuffer != 0) bindFramebuffer(0);
+  for (GLuint* texture : {&g.position, &g.normal, &g.albedo}) {
+    forgetBound(*texture);
+    if (*texture != 0) glDeleteTextures(1, texture);
+  }
+  if (g.depth != 0) glDeleteRenderbuffers(1, &g.depth);
+  if (g.framebuffer != 0) glDeleteFramebuffers(1, &g.framebuffer);
+  g = gl::GBuffer{};
 }
 
 }  // namespace platform

@@ -293,9 +293,13 @@ TEST_P(GlDeviceTest, CommandListsRunInPlaceWithTheirGlobalsAndLines) {
   Material& shape = *owned.back();
   Material& lines = makeMaterial(kShaderVertexColor);
 
+  // After deferred lighting the list's draws add to the lit image: a flat quad needs culling
+  // off there, as back faces are all a light's volume shows.
+  Material& added = unlit({0.0f, 0.0f, 0.25f, 1.0f});
+  added.setInt("_Cull", 0);
   RenderCommandList deferred("Deferred");
   deferred.drawMesh(render().primitive(PrimitiveType::Quad),
-                    trs(kVec3Zero, quatIdentity(), Vec3(8)), Ref<Material>(unlit(kColorWhite)));
+                    trs(kVec3Zero, quatIdentity(), Vec3(8)), Ref<Material>(added));
   RenderCommandList before("Shapes");
   before.setGlobalColor("_ShapeColor", kColorRed);
   before.drawMesh(render().primitive(PrimitiveType::Quad),
@@ -312,13 +316,14 @@ TEST_P(GlDeviceTest, CommandListsRunInPlaceWithTheirGlobalsAndLines) {
   const int y = kScreenHeight / 2;
   EXPECT_TRUE(sameColor(pixel(kScreenWidth / 2 - 8, y), kColorRed));
   EXPECT_TRUE(sameColor(pixel(kScreenWidth / 2 + 8, y), kColorGreen));
-  EXPECT_TRUE(sameColor(pixel(2, 2), kColorBlack))
-      << "lists after deferred lighting do not run on a forward device";
+  EXPECT_TRUE(sameColor(pixel(2, 2), {0.0f, 0.0f, 0.25f, 1.0f}))
+      << "the list after deferred lighting added its quad to the black background";
   // The recorder saw every draw, the deferred list's included.
   const RecordedCameraFrame* recorded = render().recorder().frameOf(camera);
   ASSERT_NE(recorded, nullptr);
   EXPECT_EQ(recorded->drawCount(), 3u);
-  EXPECT_EQ(gl->lastFrameStats().drawCalls, 2);
+  EXPECT_EQ(gl->lastFrameStats().drawCalls, 3);
+  EXPECT_EQ(gl->lastFrameStats().lightDraws, 1);
 }
 
 std::string contentShader(const std::string& file) {
