@@ -219,6 +219,11 @@ struct MaterialPass {
   std::vector<SlotValue> values;  // one per program uniform
   std::vector<SlotValue> instancedValues;
   RenderState state;
+  // Its opaque draws' sort key (program, first texture, material), worked out once a camera
+  // frame; GL names past the bits the key gives them only group draws less well.
+  std::uint64_t key = 0;
+  std::uint64_t keyStamp = 0;
+  std::uint32_t ordinal = 0;  // its material's
   // Drawn in a list after deferred lighting: added to the lit image, not depth tested.
   RenderState lightState;
   // Pass 0 drawn into the G-buffer, made on the first light pass that needs it.
@@ -229,6 +234,7 @@ struct MaterialPass {
 };
 
 struct GpuMaterial {
+  std::uint32_t ordinal = 0;  // the order it was first seen in, to group its draws by
   std::uint64_t version = 0;
   bool resolved = false;
   std::vector<MaterialPass> passes;
@@ -250,12 +256,14 @@ struct StateCache {
   void reset();
 };
 
-// One draw of the camera's own, kept to be sorted.
+// One draw of the camera's own, kept to be sorted, with what it draws with.
 struct DrawItem {
-  std::uint64_t key = 0;  // program, then texture: opaque draws sort by it
+  std::uint64_t key = 0;  // program, texture, material: opaque draws sort by it
   const void* material = nullptr;
   float depth = 0.0f;  // camera-space z; transparent draws sort far to near
   std::uint32_t command = 0;
+  GpuMesh* mesh = nullptr;  // null: nothing to draw (counted as skipped)
+  MaterialPass* pass = nullptr;
 };
 
 }  // namespace platform::gl
@@ -308,7 +316,11 @@ struct GlRenderDevice::Impl {
   void drawFrame(const CameraFrame& frame);
   void runCommand(const CameraFrame& frame, const RenderCommand& command);
   void drawMesh(const DrawMeshCommand& draw);
+  void drawMeshWith(const DrawMeshCommand& draw, const Material* material, gl::GpuMesh* gpu,
+                    gl::MaterialPass* pass);
   void drawInstanced(const DrawMeshInstancedCommand& draw);
+  void drawInstancedWith(const DrawMeshInstancedCommand& draw, const Material* material,
+                         gl::GpuMesh* gpu, gl::MaterialPass* pass);
   void drawLines(const DrawLinesCommand& draw);
   void drawQuad(const CameraFrame& frame, const DrawQuadCommand& quad);
   void clearViewport(bool color, bool depth, Color background);
@@ -325,7 +337,7 @@ struct GlRenderDevice::Impl {
   // The GL name a material's texture slot draws with.
   GLuint textureIdOf(const gl::SlotValue& value);
   void uploadInstances(const DrawMeshInstancedCommand& draw, GLsizei count);
-  std::uint64_t sortKey(const gl::MaterialPass* pass);
+  std::uint64_t sortKey(gl::MaterialPass* pass);
   float viewDepth(const Mat4& matrix) const;
   void drawSorted(const CameraFrame& frame, std::vector<gl::DrawItem>& items);
   gl::Program* instancedProgramFor(const Material& material, gl::MaterialPass& pass);
@@ -359,6 +371,7 @@ struct GlRenderDevice::Impl {
   std::unordered_map<const void*, gl::GpuMesh> meshes;
   std::unordered_map<const void*, gl::GpuTexture> textures;
   std::unordered_map<const void*, gl::GpuMaterial> materials;
+  std::uint32_t materialsSeen = 0;
   std::unordered_map<const void*, gl::GpuTarget> targets;
   GLuint whiteTexture = 0;
   GLuint blackTexture = 0;  // G-buffer samplers outside the light passes: no surface
@@ -367,6 +380,9 @@ struct GlRenderDevice::Impl {
   bool floatBuffers = false;
   bool deferredLogged = false;
   GLuint boundFramebuffer = 0;
+  // The material values whose textures were the last bound, so a run of draws of one material
+  // binds them once; any other bind forgets it.
+  const void* lastValues = nullptr;
 
   // Streams and scratch space, grown as needed and kept.
   GLuint instanceBuffer = 0;
@@ -377,6 +393,7 @@ struct GlRenderDevice::Impl {
   std::vector<float> scratch;
   std::vector<gl::DrawItem> opaque;
   std::vector<gl::DrawItem> transparent;
+  std::vector<gl::DrawItem> sortSpare;
 
   // This camera frame.
   Mat4 worldToCamera{1.0f};

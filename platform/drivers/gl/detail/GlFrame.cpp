@@ -4,6 +4,7 @@
 // light passes, GlDeferred.cpp), the transparent draws back to front once the lists before them
 // have run, then what follows (interface quads, lines).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <variant>
@@ -45,6 +46,35 @@ Vec4 blockValue(const MaterialPropertyBlock& block, const std::string& name, boo
   return out;
 }
 
+// Orders draws by their keys, stably, so draws of one key keep their command order: a radix sort
+// by bytes, skipping the bytes all keys share, as the keys' high bytes mostly are. `spare` is
+// storage of the same kind, kept between frames.
+void sortByKey(std::vector<gl::DrawItem>& items, std::vector<gl::DrawItem>& spare) {
+  const std::size_t n = items.size();
+  if (n < 32) {
+    for (std::size_t i = 1; i < n; ++i) {
+      for (std::size_t j = i; j > 0 && items[j].key < items[j - 1].key; --j) {
+        std::swap(items[j], items[j - 1]);
+      }
+    }
+    return;
+  }
+  spare.resize(n);
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 256> at{};
+    for (const gl::DrawItem& item : items) ++at[(item.key >> shift) & 0xffu];
+    if (at[(items.front().key >> shift) & 0xffu] == n) continue;
+    std::size_t sum = 0;
+    for (std::size_t& slot : at) {
+      const std::size_t count = slot;
+      slot = sum;
+      sum += count;
+    }
+    for (const gl::DrawItem& item : items) spare[at[(item.key >> shift) & 0xffu]++] = item;
+    items.swap(spare);
+  }
+}
+
 void uploadSlot(const gl::UniformSlot& slot, const Vec4& v) {
   switch (slot.type) {
     case GL_FLOAT:
@@ -77,6 +107,7 @@ void gl::StateCache::reset() {
 void GlRenderDevice::Impl::bindTexture(int unit, GLuint id) {
   auto& bound = state.textures[static_cast<std::size_t>(unit)];
   if (bound == id) return;
+  lastValues = nullptr;
   if (state.activeUnit != unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     state.activeUnit = unit;
@@ -188,12 +219,14 @@ void GlRenderDevice::Impl::uploadValues(gl::Program& program, const void* owner,
                                         const MaterialPropertyBlock* block) {
   const bool same = block == nullptr && program.boundValues == owner &&
                     program.boundVersion == version && program.boundGlobals == globals.version();
+  // The last values bound anywhere were these: their textures are still on their units.
+  const bool bound = same && lastValues == owner;
   for (std::size_t i = 0; i < program.uniforms.size() && i < values.size(); ++i) {
     const gl::UniformSlot& slot = program.uniforms[i];
     const gl::SlotValue& v = values[i];
     switch (slot.source) {
       case gl::UniformSource::Texture:
-        bindTexture(slot.unit, textureIdOf(v));
+        if (!bound) bindTexture(slot.unit, textureIdOf(v));
         continue;
       case gl::UniformSource::GBufferPosition:
       case gl::UniformSource::GBufferNormal:
@@ -232,6 +265,7 @@ void GlRenderDevice::Impl::uploadValues(gl::Program& program, const void* owner,
   program.boundValues = block == nullptr ? owner : nullptr;
   program.boundVersion = version;
   program.boundGlobals = globals.version();
+  lastValues = block == nullptr ? owner : nullptr;
 }
 
 void GlRenderDevice::Impl::uploadObject(const gl::Program& program, const Mat4& matrix) {
@@ -253,8 +287,10 @@ GLuint GlRenderDevice::Impl::textureIdOf(const gl::SlotValue& v) {
   return whiteTexture;
 }
 
-std::uint64_t GlRenderDevice::Impl::sortKey(const gl::MaterialPass* p) {
+std::uint64_t GlRenderDevice::Impl::sortKey(gl::MaterialPass* p) {
   if (p == nullptr) return 0;
+  // Once a camera frame per material pass: many draws share one.
+  if (p->keyStamp == cameraStamp) return p->key;
   GLuint texture = 0;
   for (const gl::SlotValue& v : p->values) {
     if (v.texture || v.renderTexture) {
@@ -262,7 +298,11 @@ std::uint64_t GlRenderDevice::Impl::sortKey(const gl::MaterialPass* p) {
       break;
     }
   }
-  return (static_cast<std::uint64_t>(p->program->id) << 32) | texture;
+  constexpr std::uint64_t kBits24 = (std::uint64_t{1} << 24) - 1;
+  p->key = (static_cast<std::uint64_t>(p->program->id & 0xffffu) << 48) |
+           ((static_cast<std::uint64_t>(texture) & kBits24) << 24) | (p->ordinal & kBits24);
+  p->keyStamp = cameraStamp;
+  return p->key;
 }
 
 void GlRenderDevice::Impl::clearViewport(bool color, bool depth, Color background) {
@@ -282,7 +322,16 @@ void GlRenderDevice::Impl::clearViewport(bool color, bool depth, Color backgroun
 }
 
 void GlRenderDevice::Impl::drawSorted(const CameraFrame& frame, std::vector<gl::DrawItem>& items) {
-  for (const gl::DrawItem& item : items) runCommand(frame, frame.commands[item.command]);
+  // What the items found when they were sorted is drawn with: no second look-up per draw.
+  for (const gl::DrawItem& item : items) {
+    const RenderCommand& command = frame.commands[item.command];
+    const auto* material = static_cast<const Material*>(item.material);
+    if (const auto* single = std::get_if<DrawMeshCommand>(&command)) {
+      drawMeshWith(*single, material, item.mesh, item.pass);
+    } else if (const auto* many = std::get_if<DrawMeshInstancedCommand>(&command)) {
+      drawInstancedWith(*many, material, item.mesh, item.pass);
+    }
+  }
 }
 
 void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
@@ -338,6 +387,7 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
   glScissor(x0, y0, x1 - x0, y1 - y0);
 
   overlay = frame.overlay;
+  lastValues = nullptr;  // what a material shows may be this frame's target
   lightList = false;
   skipList = false;
   gbufferState = 0;
@@ -384,29 +434,33 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
   transparent.clear();
   for (; i < n && isSceneDraw(commands[i]); ++i) {
     const Material* material = nullptr;
+    const Mesh* mesh = nullptr;
     int pass = 0;
     Mat4 matrix(1.0f);
     if (const auto* single = std::get_if<DrawMeshCommand>(&commands[i])) {
       material = single->material.get();
+      mesh = single->mesh.get();
       pass = single->pass;
       matrix = single->matrix;
     } else if (const auto* many = std::get_if<DrawMeshInstancedCommand>(&commands[i])) {
       material = many->material.get();
+      mesh = many->mesh.get();
       if (!many->matrices.empty()) matrix = many->matrices.front();
     }
-    const gl::MaterialPass* p = material != nullptr ? passFor(*material, pass) : nullptr;
-    gl::DrawItem item{sortKey(p), material, viewDepth(matrix), static_cast<std::uint32_t>(i)};
+    gl::MaterialPass* p = material != nullptr ? passFor(*material, pass) : nullptr;
+    gl::DrawItem item{sortKey(p),
+                      material,
+                      viewDepth(matrix),
+                      static_cast<std::uint32_t>(i),
+                      mesh != nullptr ? meshFor(*mesh) : nullptr,
+                      p};
     if (p != nullptr && p->state.transparent) {
       transparent.push_back(item);
     } else {
       opaque.push_back(item);
     }
   }
-  std::sort(opaque.begin(), opaque.end(), [](const gl::DrawItem& a, const gl::DrawItem& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.material != b.material) return a.material < b.material;
-    return a.command < b.command;
-  });
+  sortByKey(opaque, sortSpare);
   // Camera space looks along -z: the farthest has the lowest z.
   std::sort(transparent.begin(), transparent.end(),
             [](const gl::DrawItem& a, const gl::DrawItem& b) {
@@ -482,6 +536,11 @@ void GlRenderDevice::Impl::drawMesh(const DrawMeshCommand& draw) {
   const Material* material = draw.material.get();
   gl::GpuMesh* gpu = mesh != nullptr ? meshFor(*mesh) : nullptr;
   gl::MaterialPass* pass = material != nullptr ? passFor(*material, draw.pass) : nullptr;
+  drawMeshWith(draw, material, gpu, pass);
+}
+
+void GlRenderDevice::Impl::drawMeshWith(const DrawMeshCommand& draw, const Material* material,
+                                        gl::GpuMesh* gpu, gl::MaterialPass* pass) {
   if (gpu == nullptr || pass == nullptr || draw.subMesh < 0 ||
       draw.subMesh >= static_cast<int>(gpu->subMeshes.size())) {
     ++frameStats.skippedDraws;
@@ -528,6 +587,12 @@ void GlRenderDevice::Impl::drawInstanced(const DrawMeshInstancedCommand& draw) {
   const Material* material = draw.material.get();
   gl::GpuMesh* gpu = mesh != nullptr ? meshFor(*mesh) : nullptr;
   gl::MaterialPass* pass = material != nullptr ? passFor(*material, 0) : nullptr;
+  drawInstancedWith(draw, material, gpu, pass);
+}
+
+void GlRenderDevice::Impl::drawInstancedWith(const DrawMeshInstancedCommand& draw,
+                                             const Material* material, gl::GpuMesh* gpu,
+                                             gl::MaterialPass* pass) {
   if (gpu == nullptr || pass == nullptr || draw.subMesh < 0 ||
       draw.subMesh >= static_cast<int>(gpu->subMeshes.size())) {
     ++frameStats.skippedDraws;

@@ -220,6 +220,7 @@ void GlRenderDevice::Impl::freeTexture(gl::GpuTexture& gpu) {
 gl::GpuMaterial* GlRenderDevice::Impl::materialFor(const Material& material) {
   auto [it, added] = materials.try_emplace(&material);
   gl::GpuMaterial& gpu = it->second;
+  if (added) gpu.ordinal = materialsSeen++;
   if (added || !gpu.resolved || gpu.version != material.version()) {
     resolveMaterial(material, gpu);
   }
@@ -280,6 +281,8 @@ void GlRenderDevice::Impl::resolveMaterial(const Material& material, gl::GpuMate
   for (int p = 0; p < static_cast<int>(gpu.passes.size()); ++p) {
     gl::MaterialPass& pass = gpu.passes[static_cast<std::size_t>(p)];
     pass.state = drawState;
+    pass.keyStamp = 0;
+    pass.ordinal = gpu.ordinal;
     pass.lightState = lightState;
     pass.instanced = nullptr;
     pass.instancedValues.clear();
