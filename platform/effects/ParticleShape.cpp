@@ -6,14 +6,14 @@ namespace platform {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530718f;
+constexpr float kShapeTwoPi = 6.28318530718f;
 
 // Uniform over the cap of directions within `degrees` of +z.
 Vec3 directionInCone(float degrees, Random& random) {
-  const float cosMax = std::cos(degrees * (kTwoPi / 360.0f));
+  const float cosMax = std::cos(degrees * (kShapeTwoPi / 360.0f));
   const float cosTheta = 1.0f - random.value() * (1.0f - cosMax);
   const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-  const float phi = random.value() * kTwoPi;
+  const float phi = random.value() * kShapeTwoPi;
   return {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
 }
 
@@ -32,7 +32,7 @@ ParticleBirth sampleParticleShape(const ParticleShapeSettings& settings, Random&
     }
     case ParticleShape::Cone: {
       const float r = settings.radius * std::sqrt(random.value());
-      const float phi = random.value() * kTwoPi;
+      const float phi = random.value() * kShapeTwoPi;
       const Vec3 position{r * std::cos(phi), r * std::sin(phi), 0.0f};
       return {position, directionInCone(settings.angle, random)};
     }

@@ -2,8 +2,9 @@
 // in the emitter's own frame: from its origin in every direction (Point), from inside a ball
 // of `radius`, outward (Sphere), from a disc of `radius` across the forward axis, within
 // `angle` degrees of forward (Cone; 0 is a straight beam), or from inside a box of `boxSize`
-// centred on the origin, along forward (Box). Plain values; sampling draws from the Random
-// it is given, so one seed gives one sequence of births.
+// centred on the origin, along forward (Box). The emitter's scale applies to the shape.
+// Plain values; sampling draws from the Random it is given, so one seed gives one sequence of
+// births.
 #pragma once
 
 #include <array>

@@ -2,7 +2,9 @@
 // any engine: each frame ages, moves and retires them, then emits `emissionRate` new ones per
 // second, each born at its own moment within the frame (so a stream stays even at any frame
 // rate) and already moved by the time it has lived. Motion is exact under constant gravity,
-// so a particle's place depends on its age, not on how the frames fell.
+// so a particle's place depends on its age, not on how the frames fell. Local particles keep
+// the emitter's units (its scale applies to their places and speeds); world particles are
+// born where the emitter's frame puts them and move in world units. Sizes are world units.
 //
 // The pool holds at most `maxParticles` (at most kMaxParticles, one instanced draw); storage
 // grows to the most particles alive at once and is kept, so steady frames allocate nothing.
@@ -65,7 +67,7 @@ class ParticleSimulation {
   // No particles, nothing emitted, the birth sequence back at the seed's start.
   void clear(int seed);
   void reseed(int seed);
-  // Keeps at most `count` particles (the oldest births stay).
+  // Keeps at most `count` particles, the first ones of particles().
   void trim(int count);
 
   std::span<const Particle> particles() const { return {pool_.data(), alive_}; }

@@ -11,11 +11,11 @@
 namespace platform::test {
 namespace {
 
-const Mat4 kIdentity(1.0f);
+const Mat4 kIdentityPose(1.0f);
 
-// Runs `seconds` of frames of `dt` on a simulation that emits throughout.
-ParticleSimulation run(const ParticleSettings& s, float dt, int frames,
-                       const Mat4& pose = kIdentity) {
+// Runs `frames` frames of `dt` on a simulation that emits throughout.
+ParticleSimulation runFrames(const ParticleSettings& s, float dt, int frames,
+                             const Mat4& pose = kIdentityPose) {
   ParticleSimulation sim(s.seed);
   for (int i = 0; i < frames; ++i) sim.step(s, pose, dt, true);
   return sim;
@@ -47,7 +47,7 @@ TEST(ParticleSimulationTest, RateAndLifetimeGiveTheEmittedAndLiveCounts) {
     s.emissionRate = c.rate;
     s.startLifetime = c.lifetime;
     s.maxParticles = c.maxParticles;
-    const ParticleSimulation sim = run(s, c.dt, c.frames);
+    const ParticleSimulation sim = runFrames(s, c.dt, c.frames);
     EXPECT_EQ(sim.emittedCount(), c.emitted);
     EXPECT_EQ(sim.aliveCount(), c.alive);
     for (const Particle& p : sim.particles()) EXPECT_LT(p.age, p.lifetime);
@@ -60,14 +60,14 @@ TEST(ParticleSimulationTest, AFullPoolTakesNewParticlesAgainOnceOldOnesDie) {
   s.startLifetime = 1;
   s.maxParticles = 4;
   ParticleSimulation sim;
-  sim.step(s, kIdentity, 0.5f, true);  // eight births, every 1/16 s
+  sim.step(s, kIdentityPose, 0.5f, true);  // eight births, every 1/16 s
   EXPECT_EQ(sim.emittedCount(), 8u);
   ASSERT_EQ(sim.aliveCount(), 4u);
   std::vector<float> ages;
   for (const Particle& p : sim.particles()) ages.push_back(p.age);
   EXPECT_EQ(ages, (std::vector<float>{0.4375f, 0.375f, 0.3125f, 0.25f}))
       << "the earliest births stay, the later ones are dropped";
-  sim.step(s, kIdentity, 0.75f, true);
+  sim.step(s, kIdentityPose, 0.75f, true);
   EXPECT_EQ(sim.aliveCount(), 4u) << "the old ones died and made room";
   for (const Particle& p : sim.particles()) EXPECT_LT(p.age, 1.0f);
 }
@@ -77,11 +77,11 @@ TEST(ParticleSimulationTest, AHugeRateCostsNoMoreThanAFullPool) {
   s.emissionRate = std::numeric_limits<float>::max();
   s.startLifetime = 1;
   ParticleSimulation sim;
-  sim.step(s, kIdentity, 1.0f / 60.0f, true);
+  sim.step(s, kIdentityPose, 1.0f / 60.0f, true);
   EXPECT_EQ(sim.aliveCount(), 1000u);
   EXPECT_EQ(sim.emittedCount(), std::numeric_limits<std::uint64_t>::max())
       << "the count stops at its largest value";
-  sim.step(s, kIdentity, 1.0f / 60.0f, true);
+  sim.step(s, kIdentityPose, 1.0f / 60.0f, true);
   EXPECT_EQ(sim.emittedCount(), std::numeric_limits<std::uint64_t>::max());
 }
 
@@ -98,10 +98,10 @@ TEST(ParticleSimulationTest, ParticlesMoveUnderGravityAndChangeFromStartToEnd) {
   s.shape.shape = ParticleShape::Box;
   s.shape.boxSize = kVec3Zero;  // born at the origin, moving along +z
   ParticleSimulation sim;
-  sim.step(s, kIdentity, 0.25f, true);
+  sim.step(s, kIdentityPose, 0.25f, true);
   ASSERT_EQ(sim.aliveCount(), 1u);
-  sim.step(s, kIdentity, 0.5f, false);
-  sim.step(s, kIdentity, 0.5f, false);
+  sim.step(s, kIdentityPose, 0.5f, false);
+  sim.step(s, kIdentityPose, 0.5f, false);
   const Particle& p = sim.particles()[0];
   EXPECT_FLOAT_EQ(p.age, 1.0f);
   EXPECT_NEAR(p.position.z, 2.0f, 1e-5f);
@@ -113,7 +113,7 @@ TEST(ParticleSimulationTest, ParticlesMoveUnderGravityAndChangeFromStartToEnd) {
   ParticleSettings plain = s;
   plain.endSize.reset();
   plain.endColor.reset();
-  sim.step(plain, kIdentity, 0.5f, false);
+  sim.step(plain, kIdentityPose, 0.5f, false);
   EXPECT_FLOAT_EQ(sim.particles()[0].size, 1.0f) << "no end size: the start size throughout";
   EXPECT_EQ(sim.particles()[0].color, s.startColor);
 }
@@ -249,19 +249,19 @@ TEST(ParticleSimulationTest, OneSeedGivesOneRunOfParticles) {
     for (const Particle& p : sim.particles()) out.push_back(p.position);
     return out;
   };
-  const ParticleSimulation a = run(s, 1.0f / 60.0f, 30);
-  const ParticleSimulation b = run(s, 1.0f / 60.0f, 30);
+  const ParticleSimulation a = runFrames(s, 1.0f / 60.0f, 30);
+  const ParticleSimulation b = runFrames(s, 1.0f / 60.0f, 30);
   EXPECT_EQ(a.aliveCount(), 15u);
   EXPECT_EQ(positions(a), positions(b));
   s.seed = 12;
-  EXPECT_NE(positions(run(s, 1.0f / 60.0f, 30)), positions(a));
+  EXPECT_NE(positions(runFrames(s, 1.0f / 60.0f, 30)), positions(a));
 
   s.seed = 11;
-  ParticleSimulation again = run(s, 1.0f / 60.0f, 30);
+  ParticleSimulation again = runFrames(s, 1.0f / 60.0f, 30);
   again.clear(s.seed);
   EXPECT_EQ(again.aliveCount(), 0u);
   EXPECT_EQ(again.emittedCount(), 0u);
-  for (int i = 0; i < 30; ++i) again.step(s, kIdentity, 1.0f / 60.0f, true);
+  for (int i = 0; i < 30; ++i) again.step(s, kIdentityPose, 1.0f / 60.0f, true);
   EXPECT_EQ(positions(again), positions(a)) << "a clear starts the sequence again";
 }
 
@@ -269,11 +269,11 @@ TEST(ParticleSimulationTest, AFrameOfNoTimeChangesNothing) {
   ParticleSettings s;
   s.emissionRate = 10;
   s.startSpeed = 1;
-  ParticleSimulation sim = run(s, 0.25f, 2);
+  ParticleSimulation sim = runFrames(s, 0.25f, 2);
   const std::vector<Particle> before(sim.particles().begin(), sim.particles().end());
-  sim.step(s, kIdentity, 0.0f, true);
-  sim.step(s, kIdentity, -1.0f, true);
-  sim.step(s, kIdentity, std::numeric_limits<float>::quiet_NaN(), true);
+  sim.step(s, kIdentityPose, 0.0f, true);
+  sim.step(s, kIdentityPose, -1.0f, true);
+  sim.step(s, kIdentityPose, std::numeric_limits<float>::quiet_NaN(), true);
   ASSERT_EQ(sim.aliveCount(), before.size());
   EXPECT_EQ(sim.emittedCount(), 5u);
   for (std::size_t i = 0; i < before.size(); ++i) {
