@@ -227,8 +227,18 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   // Drawing: the recorder always; the GPU device behind a gate that lets every frame through
   // for --gpu (and for a picture of the last frame, which cannot be foreseen), else only the
   // frames that screenshot steps picture.
-  std::unique_ptr<Screenshots> shots;
   const bool endPicture = o.screenshots && !stepsPicture;
+  std::filesystem::path pictures;
+  if (o.screenshots) {
+    const std::string tourFolder = player ? player->tour().name : std::string(kUntouredFolder);
+    if (!isScreenshotName(tourFolder)) {
+      std::cerr << "kitab run: the tour's name '" << tourFolder
+                << "' cannot name the screenshots' folder (letters, digits, '-' and '_')\n";
+      return 1;
+    }
+    pictures = *o.screenshots / tourFolder;
+  }
+  std::unique_ptr<Screenshots> shots;
   if (o.gpu || o.screenshots) {
     std::string failure;
     std::unique_ptr<platform::RenderDevice> device = makeGpuDevice(engine.log(), o.size, failure);
@@ -240,15 +250,8 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     platform::GatedOutput& gated = *gate;
     host.setRenderOutput(std::move(gate));
     if (o.screenshots) {
-      const std::string tourFolder = player ? player->tour().name : std::string(kUntouredFolder);
-      if (!isScreenshotName(tourFolder)) {
-        std::cerr << "kitab run: the tour's name '" << tourFolder
-                  << "' cannot name the screenshots' folder (letters, digits, '-' and '_')\n";
-        return 1;
-      }
       shots = std::make_unique<Screenshots>(
-          *o.screenshots / tourFolder, gated,
-          [](const std::string& line) { std::cout << "- " << line << std::endl; });
+          pictures, gated, [](const std::string& line) { std::cout << "- " << line << std::endl; });
       if (!shots->open()) {
         std::cerr << "kitab run: " << shots->failure() << "\n";
         return 1;

@@ -27,7 +27,7 @@ bool Screenshots::open() {
 platform::Status Screenshots::request(const std::string& name, platform::TourPlayer& player) {
   if (failed()) return platform::Status::fail(failure_);
   gate_.drawNextFrame();
-  pending_.push_back(name);
+  pending_.push_back({name, gate_.framesDrawn()});
   // Before the frame after the next one, that is once the next frame has been drawn; the tour
   // does not end while it waits.
   player.later(1, [this] { writePending(); });
@@ -36,22 +36,22 @@ platform::Status Screenshots::request(const std::string& name, platform::TourPla
 
 void Screenshots::writePending() {
   if (pending_.empty()) return;
-  std::vector<std::string> names = std::move(pending_);
+  std::vector<Pending> asked = std::move(pending_);
   pending_.clear();
-  for (const std::string& name : names) {
-    if (!write(name)) return;
+  for (const Pending& p : asked) {
+    if (!write(p.name, p.drawnBefore)) return;
   }
 }
 
 void Screenshots::finish(bool endPicture) {
   writePending();
-  if (endPicture && !failed()) write(kEndScreenshotName);
+  if (endPicture && !failed()) write(kEndScreenshotName, 0);
 }
 
-bool Screenshots::write(const std::string& name) {
+bool Screenshots::write(const std::string& name, std::uint64_t drawnBefore) {
   if (failed()) return false;
   platform::ScreenPixels pixels;
-  if (!gate_.readScreen(pixels)) {
+  if (gate_.framesDrawn() <= drawnBefore || !gate_.readScreen(pixels)) {
     failure_ = "screenshot '" + name + "': no frame was drawn for it (the run ended first)";
     return false;
   }

@@ -5,6 +5,7 @@
 // or written is a failure of the run. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -40,12 +41,18 @@ class Screenshots final : public ScreenshotTaker {
   const std::string& failure() const { return failure_; }
 
  private:
-  bool write(const std::string& name);
+  struct Pending {
+    std::string name;
+    std::uint64_t drawnBefore = 0;  // the gate's frames drawn when it was asked for
+  };
+  // Writes the device's screen; `drawnBefore` is how many frames had been drawn when the
+  // picture was asked for, so an older screen is never taken for the one asked for.
+  bool write(const std::string& name, std::uint64_t drawnBefore);
 
   std::filesystem::path folder_;
   platform::GatedOutput& gate_;
   std::function<void(const std::string&)> report_;
-  std::vector<std::string> pending_;
+  std::vector<Pending> pending_;
   std::string failure_;
 };
 
