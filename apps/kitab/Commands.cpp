@@ -9,12 +9,15 @@
 #include <set>
 
 #include "apps/kitab/ContentFolder.h"
+#include "apps/kitab/GpuDevice.h"
 #include "apps/kitab/Modules.h"
+#include "apps/kitab/Screenshots.h"
 #include "apps/kitab/TourSteps.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
+#include "platform/host/GatedOutput.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Engine.h"
 #include "platform/tour/TourPlayer.h"
@@ -28,6 +31,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> tour;
   std::optional<std::filesystem::path> settings;
   std::optional<std::filesystem::path> logFile;
+  std::optional<std::filesystem::path> screenshots;
+  bool gpu = false;
   int fps = 60;
   platform::ScreenSize size;
   std::uint64_t maxFrames = 60ull * 60 * 10;  // ten minutes of game time at 60 frames per second
@@ -41,12 +46,16 @@ bool wantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-// Reads "--name value" options; false (with a message) on anything else.
+// Reads "--name value" options and the flags; false (with a message) on anything else.
 bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.help = true;
+      continue;
+    }
+    if (a == "--gpu") {
+      o.gpu = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -63,6 +72,9 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
         o.settings = v;
       } else if (a == "--log") {
         o.logFile = v;
+      } else if (a == "--screenshots") {
+        if (v.empty()) throw std::out_of_range("screenshots");
+        o.screenshots = v;
       } else if (a == "--fps") {
         o.fps = std::stoi(v);
         if (o.fps < 1 || o.fps > 1000) throw std::out_of_range("fps");
@@ -87,6 +99,19 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
 }
 
 constexpr const char* kDefaultTour = "tours/default.json";
+// The screenshots' folder under --screenshots when the run follows no tour.
+constexpr const char* kUntouredFolder = "run";
+
+bool namesScreenshot(const platform::Tour& tour) {
+  for (const platform::TourStep& step : tour.steps) {
+    if (step.isExpectation || !step.body || !step.body->is_object()) continue;
+    const auto it = step.body->find("do");
+    if (it != step.body->end() && it->is_string() && it->get<std::string>() == "screenshot") {
+      return true;
+    }
+  }
+  return false;
+}
 
 void printFaults(const platform::DataFaults& faults) {
   for (const auto& f : faults.all()) std::cerr << f.text() << "\n";
@@ -117,13 +142,22 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   if (o.help) {
     std::puts(
         "usage: kitab run [--content DIR] [--tour FILE] [--fps N] [--size WxH] [--max-frames N]\n"
-        "                 [--settings FILE] [--log FILE]\n\n"
+        "                 [--settings FILE] [--log FILE] [--gpu] [--screenshots DIR]\n\n"
         "Runs the application from build index 0 of the content, headless at a fixed frame\n"
         "time of 1/N s (default 60 frames per second), following the tour (default\n"
         "DIR/tours/default.json when it exists) and printing the log. The screen is W by H\n"
         "pixels (default 1280x720), in portrait orientation when taller than wide, else\n"
         "landscape. Exits 0 when the application quits or the tour ends, 1 when a tour step\n"
-        "fails or the content cannot be opened.");
+        "fails or the content cannot be opened.\n\n"
+        "Frames are recorded, not drawn, unless asked:\n"
+        "  --gpu              also draw every frame with OpenGL, offscreen\n"
+        "  --screenshots DIR  write the tour's screenshot steps ({\"do\": \"screenshot\",\n"
+        "                     \"name\": \"hub\"}) as DIR/<tour>/<name>.png (PNG, sRGB, the whole\n"
+        "                     screen as the frame after the step draws it); only those frames\n"
+        "                     are drawn, unless --gpu. A tour without screenshot steps writes\n"
+        "                     DIR/<tour>/end.png of the last frame instead, and then every\n"
+        "                     frame is drawn, as the last one cannot be known in advance.\n"
+        "Both exit 1 when no OpenGL device can be made, saying what was tried.");
     return 0;
   }
   const std::filesystem::path folder = findContent(o.content, argv0);
@@ -164,6 +198,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   }
   std::unique_ptr<platform::TourPlayer> player;
   platform::RunHooks hooks;
+  bool stepsPicture = false;
   if (tourFile) {
     platform::Tour tour;
     platform::DataFaults tourFaults(tourFile->string());
@@ -171,6 +206,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
       printFaults(tourFaults);
       return 1;
     }
+    stepsPicture = namesScreenshot(tour);
     player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
     addTourSteps(*player);
     if (!player->validate(tourFaults)) {
@@ -188,10 +224,58 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     hooks.afterEnd = [&p] { return p.afterEnd(); };
   }
 
+  // Drawing: the recorder always; the GPU device behind a gate that lets every frame through
+  // for --gpu (and for a picture of the last frame, which cannot be foreseen), else only the
+  // frames that screenshot steps picture.
+  const bool endPicture = o.screenshots && !stepsPicture;
+  std::filesystem::path pictures;
+  if (o.screenshots) {
+    const std::string tourFolder = player ? player->tour().name : std::string(kUntouredFolder);
+    if (!isScreenshotName(tourFolder)) {
+      std::cerr << "kitab run: the tour's name '" << tourFolder
+                << "' cannot name the screenshots' folder (letters, digits, '-' and '_')\n";
+      return 1;
+    }
+    pictures = *o.screenshots / tourFolder;
+  }
+  std::unique_ptr<Screenshots> shots;
+  if (o.gpu || o.screenshots) {
+    std::string failure;
+    std::unique_ptr<platform::RenderDevice> device = makeGpuDevice(engine.log(), o.size, failure);
+    if (!device) {
+      if (!failure.empty()) std::cerr << failure << "\n";
+      return 1;
+    }
+    auto gate = std::make_unique<platform::GatedOutput>(std::move(device), o.gpu || endPicture);
+    platform::GatedOutput& gated = *gate;
+    host.setRenderOutput(std::move(gate));
+    if (o.screenshots) {
+      shots = std::make_unique<Screenshots>(
+          pictures, gated, [](const std::string& line) { std::cout << "- " << line << std::endl; });
+      if (!shots->open()) {
+        std::cerr << "kitab run: " << shots->failure() << "\n";
+        return 1;
+      }
+      if (player) {
+        addScreenshotStep(*player, shots.get());
+        platform::TourPlayer& p = *player;
+        Screenshots& s = *shots;
+        hooks.beforeFrame = [&p, &s] { return p.beforeFrame() && !s.failed(); };
+      }
+    }
+  }
+
   const platform::RunOutcome outcome = host.run(hooks, o.maxFrames);
+  if (shots && outcome.end != platform::RunEnd::Failed) shots->finish(endPicture);
+  if (shots && shots->failed()) {
+    std::cerr << "kitab run: " << shots->failure() << "\n";
+    return 1;
+  }
   switch (outcome.end) {
     case platform::RunEnd::Failed:
-      std::cerr << (player ? player->failure() : std::string("kitab run: the run failed")) << "\n";
+      std::cerr << (player && player->failed() ? player->failure()
+                                               : std::string("kitab run: the run failed"))
+                << "\n";
       return 1;
     case platform::RunEnd::Finished:
       std::cout << "tour '" << player->tour().name << "' passed after " << outcome.frames

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "apps/kitab/ScreenshotStep.h"
 #include "apps/kitab/TourActions.h"
 #include "apps/kitab/TourExpectations.h"
 #include "platform/tour/TourPlayer.h"
@@ -11,6 +12,7 @@ namespace kitab {
 void addTourSteps(platform::TourPlayer& player) {
   addTourActions(player);
   addTourExpectations(player);
+  addScreenshotStep(player, nullptr);
 }
 
 bool checkTourFile(platform::Engine& engine, const std::string& file,

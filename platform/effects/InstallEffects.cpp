@@ -3,6 +3,7 @@
 
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/effects/Light.h"
+#include "platform/effects/ParticleResources.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/effects/SceneLights.h"
 #include "platform/render/InstallRendering.h"
@@ -15,6 +16,9 @@ void installEffects(Engine& engine) {
   installRendering(engine);
   if (engine.service<SceneLights>() == nullptr) {
     engine.service<RenderSystem>()->setLightGatherer(&engine.addService<SceneLights>());
+  }
+  if (engine.service<ParticleResources>() == nullptr) {
+    engine.addService<ParticleResources>(engine.service<RenderSystem>()->shaders());
   }
   registerTypes<ParticleSystem, Light>(engine.registry(), engine.log());
 }

@@ -1,7 +1,8 @@
 // The effects module's entry point: installEffects registers the ParticleSystem and Light
-// component types and adds SceneLights, the list of lights that are on, as the drawing step's
-// light gatherer (installing rendering first). Particle systems emit in their per-frame work.
-// Calling it again changes nothing.
+// component types, adds SceneLights, the list of lights that are on, as the drawing step's
+// light gatherer, and ParticleResources, the built-in particle material (installing rendering
+// first). Particle systems move in their per-frame work and submit their draws in their late
+// per-frame work. Calling it again changes nothing.
 #pragma once
 
 namespace platform {

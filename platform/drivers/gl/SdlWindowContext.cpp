@@ -24,6 +24,9 @@ class SdlWindowContext final : public GlContext {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last user of SDL lets it go whole, so that what it set up (its D-Bus connection)
+    // goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   GlApi api() const override { return api_; }
