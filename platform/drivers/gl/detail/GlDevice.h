@@ -264,6 +264,12 @@ struct DrawItem {
   std::uint32_t command = 0;
   GpuMesh* mesh = nullptr;  // null: nothing to draw (counted as skipped)
   MaterialPass* pass = nullptr;
+  // A single draw's own, copied so the sorted draws are read in order rather than from
+  // commands all over the frame.
+  bool single = false;
+  int subMesh = 0;
+  std::uint64_t version = 0;  // the material's
+  Mat4 matrix{1.0f};
 };
 
 }  // namespace platform::gl
@@ -316,7 +322,7 @@ struct GlRenderDevice::Impl {
   void drawFrame(const CameraFrame& frame);
   void runCommand(const CameraFrame& frame, const RenderCommand& command);
   void drawMesh(const DrawMeshCommand& draw);
-  void drawMeshWith(const DrawMeshCommand& draw, const Material* material, gl::GpuMesh* gpu,
+  void drawMeshWith(const Mat4& matrix, int subMesh, std::uint64_t version, gl::GpuMesh* gpu,
                     gl::MaterialPass* pass);
   void drawInstanced(const DrawMeshInstancedCommand& draw);
   void drawInstancedWith(const DrawMeshInstancedCommand& draw, const Material* material,

@@ -324,12 +324,11 @@ void GlRenderDevice::Impl::clearViewport(bool color, bool depth, Color backgroun
 void GlRenderDevice::Impl::drawSorted(const CameraFrame& frame, std::vector<gl::DrawItem>& items) {
   // What the items found when they were sorted is drawn with: no second look-up per draw.
   for (const gl::DrawItem& item : items) {
-    const RenderCommand& command = frame.commands[item.command];
-    const auto* material = static_cast<const Material*>(item.material);
-    if (const auto* single = std::get_if<DrawMeshCommand>(&command)) {
-      drawMeshWith(*single, material, item.mesh, item.pass);
-    } else if (const auto* many = std::get_if<DrawMeshInstancedCommand>(&command)) {
-      drawInstancedWith(*many, material, item.mesh, item.pass);
+    if (item.single) {
+      drawMeshWith(item.matrix, item.subMesh, item.version, item.mesh, item.pass);
+    } else if (const auto* many =
+                   std::get_if<DrawMeshInstancedCommand>(&frame.commands[item.command])) {
+      drawInstancedWith(*many, static_cast<const Material*>(item.material), item.mesh, item.pass);
     }
   }
 }
@@ -433,27 +432,30 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
   opaque.clear();
   transparent.clear();
   for (; i < n && isSceneDraw(commands[i]); ++i) {
+    gl::DrawItem item;
+    item.command = static_cast<std::uint32_t>(i);
     const Material* material = nullptr;
     const Mesh* mesh = nullptr;
     int pass = 0;
-    Mat4 matrix(1.0f);
     if (const auto* single = std::get_if<DrawMeshCommand>(&commands[i])) {
       material = single->material.get();
       mesh = single->mesh.get();
       pass = single->pass;
-      matrix = single->matrix;
+      item.single = true;
+      item.subMesh = single->subMesh;
+      item.matrix = single->matrix;
     } else if (const auto* many = std::get_if<DrawMeshInstancedCommand>(&commands[i])) {
       material = many->material.get();
       mesh = many->mesh.get();
-      if (!many->matrices.empty()) matrix = many->matrices.front();
+      if (!many->matrices.empty()) item.matrix = many->matrices.front();
     }
     gl::MaterialPass* p = material != nullptr ? passFor(*material, pass) : nullptr;
-    gl::DrawItem item{sortKey(p),
-                      material,
-                      viewDepth(matrix),
-                      static_cast<std::uint32_t>(i),
-                      mesh != nullptr ? meshFor(*mesh) : nullptr,
-                      p};
+    item.key = sortKey(p);
+    item.material = material;
+    item.version = material != nullptr ? material->version() : 0;
+    item.depth = viewDepth(item.matrix);
+    item.mesh = mesh != nullptr ? meshFor(*mesh) : nullptr;
+    item.pass = p;
     if (p != nullptr && p->state.transparent) {
       transparent.push_back(item);
     } else {
@@ -536,22 +538,22 @@ void GlRenderDevice::Impl::drawMesh(const DrawMeshCommand& draw) {
   const Material* material = draw.material.get();
   gl::GpuMesh* gpu = mesh != nullptr ? meshFor(*mesh) : nullptr;
   gl::MaterialPass* pass = material != nullptr ? passFor(*material, draw.pass) : nullptr;
-  drawMeshWith(draw, material, gpu, pass);
+  drawMeshWith(draw.matrix, draw.subMesh, material != nullptr ? material->version() : 0, gpu, pass);
 }
 
-void GlRenderDevice::Impl::drawMeshWith(const DrawMeshCommand& draw, const Material* material,
+void GlRenderDevice::Impl::drawMeshWith(const Mat4& matrix, int subMesh, std::uint64_t version,
                                         gl::GpuMesh* gpu, gl::MaterialPass* pass) {
-  if (gpu == nullptr || pass == nullptr || draw.subMesh < 0 ||
-      draw.subMesh >= static_cast<int>(gpu->subMeshes.size())) {
+  if (gpu == nullptr || pass == nullptr || subMesh < 0 ||
+      subMesh >= static_cast<int>(gpu->subMeshes.size())) {
     ++frameStats.skippedDraws;
     return;
   }
-  const SubMesh& range = gpu->subMeshes[static_cast<std::size_t>(draw.subMesh)];
+  const SubMesh& range = gpu->subMeshes[static_cast<std::size_t>(subMesh)];
   if (range.indexCount == 0) return;
   applyState(lightList ? pass->lightState : pass->state);
   useProgram(*pass->program);
-  uploadValues(*pass->program, &pass->values, material->version(), pass->values, nullptr);
-  uploadObject(*pass->program, draw.matrix);
+  uploadValues(*pass->program, &pass->values, version, pass->values, nullptr);
+  uploadObject(*pass->program, matrix);
   bindVao(gpu->vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(range.indexStart * sizeof(std::uint32_t)));

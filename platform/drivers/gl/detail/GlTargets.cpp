@@ -38,6 +38,7 @@ GLuint makeBufferTexture(GLint internalFormat, GLenum format, GLenum type, int w
 
 void GlRenderDevice::Impl::forgetBound(GLuint texture) {
   if (texture == 0) return;
+  lastValues = nullptr;
   for (GLuint& bound : state.textures) {
     if (bound == texture) bound = 0;
   }
@@ -92,6 +93,7 @@ void GlRenderDevice::Impl::makeRenderTarget(const RenderTexture& texture, gl::Gp
   gpu.color = makeBufferTexture(half ? GL_RGBA16F : GL_RGBA8, GL_RGBA,
                                 half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, w, h, GL_LINEAR);
   state.textures[static_cast<std::size_t>(std::max(state.activeUnit, 0))] = gpu.color;
+  lastValues = nullptr;
   glGenFramebuffers(1, &gpu.framebuffer);
   bindFramebuffer(gpu.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color, 0);
@@ -179,6 +181,7 @@ bool GlRenderDevice::Impl::makeGBuffer(gl::GBuffer& g, int w, int h) {
   g.normal = makeBufferTexture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h, GL_NEAREST);
   g.albedo = makeBufferTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, GL_NEAREST);
   state.textures[static_cast<std::size_t>(std::max(state.activeUnit, 0))] = g.albedo;
+  lastValues = nullptr;
   glGenRenderbuffers(1, &g.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
