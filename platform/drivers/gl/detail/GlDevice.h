@@ -338,6 +338,8 @@ struct GlRenderDevice::Impl {
   void uploadObject(const gl::Program& program, const Mat4& matrix);
   void applyState(const gl::RenderState& state);
   void bindTexture(int unit, GLuint id);
+  // How the texture `id` is filtered and wrapped (it is left bound to unit 0).
+  void setSampling(GLuint id, GLint minify, GLint magnify, WrapMode wrap);
   void bindVao(GLuint vao);
   void bindFramebuffer(GLuint id);
   // The GL name a material's texture slot draws with.

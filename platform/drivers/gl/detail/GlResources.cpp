@@ -163,15 +163,20 @@ gl::GpuTexture* GlRenderDevice::Impl::textureFor(const Texture2D& texture) {
     const GLint magnify = texture.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint minify =
         texture.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : magnify;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-    const GLint edge = texture.wrapMode() == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
+    setSampling(gpu.id, minify, magnify, texture.wrapMode());
     gpu.filter = filter;
     gpu.wrap = wrap;
   }
   return &gpu;
+}
+
+void GlRenderDevice::Impl::setSampling(GLuint id, GLint minify, GLint magnify, WrapMode wrap) {
+  bindTexture(0, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+  const GLint edge = wrap == WrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
 }
 
 void GlRenderDevice::Impl::uploadTexture(const Texture2D& texture, gl::GpuTexture& gpu) {

@@ -58,13 +58,8 @@ gl::GpuTarget* GlRenderDevice::Impl::targetFor(const RenderTexture& texture) {
   const int filter = texture.filterMode() == FilterMode::Point ? 0 : 1;
   const int wrap = static_cast<int>(texture.wrapMode());
   if (gpu.filter != filter || gpu.wrap != wrap) {
-    bindTexture(0, gpu.color);
     const GLint sample = filter == 0 ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sample);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sample);
-    const GLint edge = texture.wrapMode() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
+    setSampling(gpu.color, sample, sample, texture.wrapMode());
     gpu.filter = filter;
     gpu.wrap = wrap;
   }
