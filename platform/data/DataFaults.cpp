@@ -1,5 +1,7 @@
 #include "platform/data/DataFaults.h"
 
+#include "platform/core/JsonPointer.h"
+
 namespace platform {
 
 std::string DataFault::text() const {
@@ -13,9 +15,9 @@ void keep(std::vector<DataFault>& list, DataFault fault) {
   if (list.size() < DataFaults::kMaxKept) {
     list.push_back(std::move(fault));
   } else if (list.size() == DataFaults::kMaxKept) {
-    list.push_back({fault.file, "",
-                    "more were found than the " + std::to_string(DataFaults::kMaxKept) +
-                        " listed here"});
+    list.push_back(
+        {fault.file, "",
+         "more were found than the " + std::to_string(DataFaults::kMaxKept) + " listed here"});
   }
 }
 }  // namespace
@@ -34,17 +36,7 @@ void DataFaults::append(const DataFaults& other) {
 }
 
 std::string jsonPath(const std::string& parent, std::string_view member) {
-  std::string out = parent + "/";
-  for (char c : member) {
-    if (c == '~') {
-      out += "~0";
-    } else if (c == '/') {
-      out += "~1";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return parent + jsonPointerStep(member);
 }
 
 std::string jsonPath(const std::string& parent, std::size_t index) {

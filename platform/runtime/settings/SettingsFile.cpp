@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonPointer.h"
+
 namespace platform {
 namespace {
 
@@ -17,21 +19,6 @@ constexpr int kSettingsFormatVersion = 1;
 constexpr int kSettingsNumberOverflow = 406;  // nlohmann's id for a number no double can hold
 constexpr const char* kNotAnEntry = "is not an object with a type and a value";
 constexpr const char* kBadVersion = "is missing or not a version this program reads";
-
-// A member name as one step of a JSON pointer.
-std::string settingsPathStep(std::string_view name) {
-  std::string step = "/";
-  for (const char c : name) {
-    if (c == '~') {
-      step += "~0";
-    } else if (c == '/') {
-      step += "~1";
-    } else {
-      step += c;
-    }
-  }
-  return step;
-}
 
 // A value as the parser gave it, kept until its entry's type is known. Anything that cannot
 // be a setting (null, true, an object) is kept as Other.
@@ -164,7 +151,7 @@ class SettingsDocumentReader {
     if (stack_.empty()) return "";
     const Frame& top = stack_.back();
     if (top.isArray) return top.path + "/" + std::to_string(top.index);
-    return top.hasKey ? top.path + settingsPathStep(top.key) : top.path;
+    return top.hasKey ? top.path + jsonPointerStep(top.key) : top.path;
   }
 
   // The value being read in the innermost container is complete.
@@ -321,7 +308,7 @@ bool SettingsDocumentReader::key(json::string_t& name) {
   if (skipped_ > 0) return true;
   Frame& top = stack_.back();
   if (!top.seen.insert(name).second) {
-    std::string path = top.path + settingsPathStep(name);
+    std::string path = top.path + jsonPointerStep(name);
     if (top.level == Level::Values) {
       if (repeated_.insert(name).second) {
         badEntries_.push_back({std::move(path), "appears more than once; every copy is left out"});
