@@ -75,6 +75,11 @@ DrawGlyphRunCommand& RecordedCameraFrame::addGlyphRun(const DrawGlyphRunCommand&
   out.color = run.color;
   out.alignment = run.alignment;
   out.place = run.place;
+  out.right = run.right;
+  out.up = run.up;
+  out.atlas = run.atlas;
+  out.glyphs.assign(run.glyphs.begin(), run.glyphs.end());
+  out.glyphBounds = run.glyphBounds;
   return out;
 }
 

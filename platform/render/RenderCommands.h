@@ -109,15 +109,35 @@ struct CanvasPlacement {
   // The smallest axis-aligned rectangle around the corners.
   Rect bounds() const;
 };
+// How much of an Image's picture shows, and from where (an Image of the filled type).
+enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+struct QuadFill {
+  FillMethod method = FillMethod::Horizontal;
+  // The edge or corner the fill starts from. Horizontal: 0 left, 1 right. Vertical: 0 bottom,
+  // 1 top. Radial90 (the corner the sweep turns around): 0 bottom-left, 1 top-left, 2 top-right,
+  // 3 bottom-right. Radial180 (the edge whose centre it turns around): 0 bottom, 1 left, 2 top,
+  // 3 right. Radial360 (where the sweep starts, around the centre): 0 bottom, 1 right, 2 top,
+  // 3 left.
+  int origin = 0;
+  bool clockwise = true;  // radial fills
+  float amount = 1.0f;    // 0..1; 1 shows all of it
+};
+// A sliced picture: its corners keep their size and its edges and centre stretch. Borders are
+// fractions of the quad's sides (left, bottom, right, top) and of the texture region shown;
+// all zero for a quad that is not sliced.
+struct QuadSlice {
+  Vec4 border{0.0f};    // of the quad
+  Vec4 uvBorder{0.0f};  // of `uv`
+  bool sliced() const { return border != Vec4(0.0f); }
+};
 // A picture or a plain colour on an interface element.
 struct DrawQuadCommand {
   Ref<Texture2D> texture;     // null: the colour alone
   Color color = kColorWhite;  // everything multiplied in: tint, picture colour, group opacity
   CanvasPlacement place;
   Rect uv{{0.0f, 0.0f}, {1.0f, 1.0f}};  // the texture region shown across the corners
-  // The Image's fill amount (0..1): how much of the picture the device shows. Images have no
-  // fill method yet, so nothing says from which edge; a full quad is 1.
-  float fillAmount = 1.0f;
+  QuadFill fill;
+  QuadSlice slice;
 };
 enum class TextAlignment : std::uint8_t {
   UpperLeft,
@@ -130,15 +150,30 @@ enum class TextAlignment : std::uint8_t {
   LowerCenter,
   LowerRight,
 };
-// A text label, laid out by the device inside the corners. Labels name no font or alignment
-// yet: they draw in the default font, centred.
+// One laid-out glyph of a glyph run, in label space (the label's units from its rectangle's
+// bottom-left corner, y up): where it stands and where its coverage lies in the run's atlas.
+struct GlyphQuad {
+  Rect rect;
+  Rect uv;
+  // Its own colour (a rich-text colour, times the run's opacity) unless it takes the run's.
+  Color color = kColorWhite;
+  bool ownColor = false;
+};
+// A text label, laid out (by the text module, the same with and without a GPU) inside its
+// rectangle. The device draws `glyphs` from `atlas`; `text` and the rest say what was asked.
 struct DrawGlyphRunCommand {
   std::string text;   // UTF-8 as given: right-to-left texts arrive shaped, in visual order
   std::string font;   // empty: the default font
   int fontSize = 14;  // pixels
-  Color color = kColorWhite;
+  Color color = kColorWhite;  // the label's colour times group opacity
   TextAlignment alignment = TextAlignment::MiddleCenter;
-  CanvasPlacement place;
+  CanvasPlacement place;  // the label's rectangle
+  // Label space to canvas space: a point (x, y) lands on corners[0] + x * right + y * up.
+  Vec2 right{1.0f, 0.0f};
+  Vec2 up{0.0f, 1.0f};
+  Ref<Texture2D> atlas;
+  std::vector<GlyphQuad> glyphs;
+  Rect glyphBounds;  // label space, around every glyph
 };
 // Brackets the commands of one command list in a camera's frame.
 struct BeginListCommand {

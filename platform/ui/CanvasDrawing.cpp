@@ -70,7 +70,9 @@ void quad(const Rect& local, Color color, const Inherited& in, RenderCommandWrit
           const SpriteQuad& picture = {}, float fillAmount = 1.0f) {
   color.a *= in.alpha;
   if (color.a <= 0.0f || fillAmount <= 0.0f) return;
-  out.add(DrawQuadCommand{picture.texture, color, place(local, in), picture.uv, fillAmount});
+  QuadFill fill;
+  fill.amount = fillAmount;
+  out.add(DrawQuadCommand{picture.texture, color, place(local, in), picture.uv, fill, {}});
 }
 
 void drawImage(const Image& image, const Rect& area, const Inherited& in,

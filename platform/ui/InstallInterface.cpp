@@ -7,6 +7,7 @@
 #include "platform/render/InstallRendering.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
+#include "platform/text/InstallText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasDrawing.h"
@@ -27,6 +28,7 @@ void installInterface(Engine& engine) {
   // Input first, so its sampling hook runs before the dispatch in the same phase.
   installInput(engine);
   installRendering(engine);
+  installText(engine);
   if (engine.service<Interface>() != nullptr) return;
   Interface& ui = engine.addService<Interface>(engine, *engine.service<Input>());
   engine.addFrameHook(FramePhase::Input, [&ui] { ui.dispatch(); });

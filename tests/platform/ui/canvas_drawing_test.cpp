@@ -148,7 +148,7 @@ TEST_F(CanvasDrawingTest, ColoursMultiplyTintPictureAndGroups) {
   EXPECT_FLOAT_EQ(q.color.r, 0.5f);
   EXPECT_FLOAT_EQ(q.color.g, 0.5f);
   EXPECT_FLOAT_EQ(q.color.a, 0.8f * 0.25f);
-  EXPECT_FLOAT_EQ(q.fillAmount, 0.25f);
+  EXPECT_FLOAT_EQ(q.fill.amount, 0.25f);
   ASSERT_EQ(f.glyphRuns().size(), 1u);
   const DrawGlyphRunCommand& run = f.glyphRuns()[0];
   EXPECT_EQ(run.text, "légende");

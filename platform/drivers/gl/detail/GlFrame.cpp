@@ -672,7 +672,7 @@ void GlRenderDevice::Impl::drawQuad(const CameraFrame& frame, const DrawQuadComm
   std::array<Vec2, 4> corners = place.corners;  // bottom-left, top-left, top-right, bottom-right
   Rect uv = quad.uv;
   const float fill =
-      std::clamp(std::isfinite(quad.fillAmount) ? quad.fillAmount : 1.0f, 0.0f, 1.0f);
+      std::clamp(std::isfinite(quad.fill.amount) ? quad.fill.amount : 1.0f, 0.0f, 1.0f);
   if (fill <= 0.0f) return;
   if (fill < 1.0f) {
     // Filled from the left edge.

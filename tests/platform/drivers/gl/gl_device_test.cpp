@@ -147,7 +147,7 @@ TEST_P(GlDirectTest, InterfaceQuadsShowColourTextureRegionFillAndClip) {
   region.texture = Ref<Texture2D>(*texture);
   region.uv = Rect{{0.5f, 0.5f}, {1.0f, 1.0f}};  // the top-right texel alone
   DrawQuadCommand half = quadAt(Rect{{44, 4}, {60, 20}}, kColorGreen);
-  half.fillAmount = 0.5f;
+  half.fill.amount = 0.5f;
   DrawQuadCommand clipped = quadAt(Rect{{4, 28}, {36, 44}}, kColorYellow);
   clipped.place.clipped = true;
   clipped.place.clip = Rect{{4, 28}, {20, 44}};
