@@ -1,5 +1,5 @@
-// installText: adds the text service to an engine (once) and applies its atlas before each
-// drawing step.
+// installText: adds the text service to an engine, once. The interface's drawing lays labels
+// out and applies the atlas after the canvases of a frame are drawn.
 #pragma once
 
 namespace platform {
