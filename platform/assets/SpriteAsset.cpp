@@ -38,12 +38,34 @@ bool readRegion(const detail::FieldSet& f, const Texture2D& texture, AssetDataba
   return true;
 }
 
+// The borders a sliced image keeps: none negative, and each pair fitting across the region
+// the sprite shows (its size without a texture).
+bool readBorder(const nlohmann::json& json, const std::string& path, const Sprite& sprite,
+                AssetDatabase& assets, DataFaults& faults, Vec4& out) {
+  Vec4 border{0.0f};
+  if (!detail::readVec4(json, path, assets, faults, border)) return false;
+  if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0) {
+    faults.add(path, "borders in pixels are not negative");
+    return false;
+  }
+  const Vec2 frame = sprite.borderFrame();
+  if (border.x + border.z > frame.x || border.y + border.w > frame.y) {
+    faults.add(path,
+               "must fit across the sprite: left + right at most its width, bottom + top "
+               "at most its height");
+    return false;
+  }
+  out = border;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Object> loadSpriteAsset(const nlohmann::json& fields, const std::string& at,
                                         AssetDatabase& assets, DataFaults& faults) {
   // Sprite's registered field names, so the file reads like the type.
-  detail::FieldSet f(fields, at, faults, {"color", "size", "texture", "rect"}, "a sprite");
+  detail::FieldSet f(fields, at, faults, {"color", "size", "texture", "rect", "border"},
+                     "a sprite");
   auto sprite = std::make_unique<Sprite>();
   bool ok = f.isObject();
   if (const nlohmann::json* c = f.find("color")) {
@@ -83,6 +105,9 @@ std::unique_ptr<Object> loadSpriteAsset(const nlohmann::json& fields, const std:
   } else if (f.find("rect") != nullptr && ok) {
     faults.add(f.path("rect"), "a region needs a \"texture\" to lie in");
     ok = false;
+  }
+  if (const nlohmann::json* b = f.find("border"); b != nullptr && ok) {
+    ok = readBorder(*b, f.path("border"), *sprite, assets, faults, sprite->border);
   }
   if (!ok) return nullptr;
   return sprite;

@@ -4,11 +4,13 @@
 //
 //   {"type": "Sprite", "name": "StarFull", "fields": {"color": "#FFD700", "size": [64, 64]}}
 //   {"type": "Sprite", "fields": {"texture": {"asset": "textures/stars.json"},
-//                                 "rect": {"x": 0, "y": 32, "width": 32, "height": 32}}}
+//                                 "rect": {"x": 0, "y": 32, "width": 32, "height": 32},
+//                                 "border": [8, 8, 8, 8]}}
 //
-// Every field is optional (white, 0 x 0, no texture). A region lies inside its texture, holds
-// at least one pixel, and defaults to the whole texture; the size defaults to the region's;
-// sizes are not negative.
+// Every field is optional (white, 0 x 0, no texture, no border). A region lies inside its
+// texture, holds at least one pixel, and defaults to the whole texture; the size defaults to
+// the region's; sizes are not negative. Borders (left, bottom, right, top, in pixels, for
+// sliced images) are not negative and fit across the region (the size without a texture).
 #pragma once
 
 #include <memory>

@@ -8,8 +8,11 @@ namespace platform {
 
 void Button::describe(TypeBuilder<Button>& t) {
   t.name("Button");
-  t.field("interactable", &Button::interactable);
+  t.field("interactable", static_cast<bool Button::*>(&Button::interactable));
   t.field("onClick", &Button::onClick);
+  t.field("transition", static_cast<SelectableTransition Button::*>(&Button::transition));
+  t.field("targetGraphic", static_cast<Ref<Graphic> Button::*>(&Button::targetGraphic));
+  t.field("colors", static_cast<ColorBlock Button::*>(&Button::colors));
   t.operation("Click", &Button::click);
 }
 

@@ -1,10 +1,12 @@
 // Button: raises onClick when clicked, as long as it is interactable, enabled and not inside
 // a canvas group that refuses input. onClick holds the scene data's bindings and the
-// handlers added at run time; both run on each click. Owned by its scene object.
+// handlers added at run time; both run on each click. Its colour transition (Control) tints
+// `targetGraphic`, or the graphic on its own object when that is unset. Owned by its scene
+// object.
 #pragma once
 
-#include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace platform {
@@ -12,11 +14,10 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 
-class Button : public Component, public PointerClickHandler {
+class Button : public Control, public PointerClickHandler {
  public:
   static void describe(TypeBuilder<Button>& t);
 
-  bool interactable = true;
   SceneEvent<> onClick;
 
   // Whether a click would be honoured now.
@@ -25,6 +26,9 @@ class Button : public Component, public PointerClickHandler {
   void click();
 
   void onPointerClick(const PointerEvent& e) override;
+
+ protected:
+  bool tintsOwnGraphic() const override { return true; }
 };
 
 }  // namespace platform

@@ -8,8 +8,10 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
+#include "platform/text/TextSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -67,32 +69,128 @@ CanvasPlacement place(const Rect& local, const Inherited& in) {
 }
 
 void quad(const Rect& local, Color color, const Inherited& in, RenderCommandWriter& out,
-          const SpriteQuad& picture = {}, float fillAmount = 1.0f) {
+          const SpriteQuad& picture = {}, const QuadFill& fill = {}, const QuadSlice& slice = {}) {
   color.a *= in.alpha;
-  if (color.a <= 0.0f || fillAmount <= 0.0f) return;
-  QuadFill fill;
-  fill.amount = fillAmount;
-  out.add(DrawQuadCommand{picture.texture, color, place(local, in), picture.uv, fill, {}});
+  if (color.a <= 0.0f || fill.amount <= 0.0f) return;
+  out.add(DrawQuadCommand{picture.texture, color, place(local, in), picture.uv, fill, slice});
+}
+
+// Origins outside the method's range start from the first one.
+int fillOriginFor(FillMethod method, int origin) {
+  const int count = method == FillMethod::Horizontal || method == FillMethod::Vertical ? 2 : 4;
+  return origin >= 0 && origin < count ? origin : 0;
+}
+
+QuadFill fillOf(const Image& image) {
+  QuadFill fill;  // from the left
+  fill.amount = image.fillAmount();
+  if (image.type == ImageType::Filled) {
+    fill.method = image.fillMethod;
+    fill.origin = fillOriginFor(image.fillMethod, image.fillOrigin);
+    fill.clockwise = image.fillClockwise;
+  } else if (image.type == ImageType::Sliced) {
+    fill.amount = 1.0f;
+  }
+  return fill;
+}
+
+// The largest rectangle of the sprite's proportions inside `area`, centred in it.
+Rect fittedToAspect(const Rect& area, Vec2 spriteSize) {
+  const Vec2 size = area.size();
+  if (!(spriteSize.x > 0.0f && spriteSize.y > 0.0f && size.x > 0.0f && size.y > 0.0f)) {
+    return area;
+  }
+  const float aspect = spriteSize.x / spriteSize.y;
+  Vec2 fitted = size;
+  if (size.x / size.y > aspect) {
+    fitted.x = size.y * aspect;
+  } else {
+    fitted.y = size.x / aspect;
+  }
+  const Vec2 centre = (area.min + area.max) * 0.5f;
+  return Rect{centre - fitted * 0.5f, centre + fitted * 0.5f};
+}
+
+// The sprite's borders as fractions of a quad `size` wide and high and of the region the
+// sprite shows. Borders that do not fit across the quad shrink in proportion.
+QuadSlice sliceOf(const Sprite& sprite, Vec2 size) {
+  QuadSlice slice;
+  const Vec4 border = sprite.border;
+  if (border == Vec4(0.0f)) return slice;
+  const auto along = [](float first, float second, float side, float& outFirst, float& outSecond) {
+    if (!(side > 0.0f)) return;
+    const float across = first + second;
+    const float scale = across > side ? side / across : 1.0f;
+    outFirst = first * scale / side;
+    outSecond = second * scale / side;
+  };
+  along(border.x, border.z, size.x, slice.border.x, slice.border.z);
+  along(border.y, border.w, size.y, slice.border.y, slice.border.w);
+  const Vec2 frame = sprite.borderFrame();
+  if (frame.x > 0.0f) {
+    slice.uvBorder.x = border.x / frame.x;
+    slice.uvBorder.z = border.z / frame.x;
+  }
+  if (frame.y > 0.0f) {
+    slice.uvBorder.y = border.y / frame.y;
+    slice.uvBorder.w = border.w / frame.y;
+  }
+  return slice;
 }
 
 void drawImage(const Image& image, const Rect& area, const Inherited& in,
                RenderCommandWriter& out) {
-  const SpriteQuad picture = image.sprite ? spriteQuadSource(*image.sprite) : SpriteQuad{};
-  quad(area, times(image.color, picture.color), in, out, picture, image.fillAmount());
+  const Sprite* sprite = image.sprite.get();
+  const SpriteQuad picture = sprite != nullptr ? spriteQuadSource(*sprite) : SpriteQuad{};
+  const Color color = times(times(image.color, picture.color), image.stateTint);
+  if (image.type == ImageType::Sliced) {
+    const QuadSlice slice = sprite != nullptr ? sliceOf(*sprite, area.size()) : QuadSlice{};
+    quad(area, color, in, out, picture, fillOf(image), slice);
+    return;
+  }
+  const Rect shown =
+      image.preserveAspect && sprite != nullptr ? fittedToAspect(area, sprite->size) : area;
+  quad(shown, color, in, out, picture, fillOf(image));
 }
 
-void drawText(const Text& text, const Rect& area, const Inherited& in, RenderCommandWriter& out) {
-  Color color = text.color;
+// Lays the label out through its cache and copies the glyphs into the run, whose storage
+// stays from the last frame. Without a text service the run says what was asked, with no
+// glyphs.
+void drawText(Text& text, const Rect& area, const Inherited& in, TextSystem* system,
+              RenderCommandWriter& out) {
+  Color color = times(text.color, text.stateTint);
   color.a *= in.alpha;
   if (text.text.empty() || color.a <= 0.0f) return;
   // Filled in place so the slot's strings keep their storage from the last frame.
   DrawGlyphRunCommand& run = out.next<DrawGlyphRunCommand>();
   run.text.assign(text.text);
-  run.font.clear();
+  run.font.assign(text.font);
   run.fontSize = text.fontSize;
   run.color = color;
-  run.alignment = TextAlignment::MiddleCenter;
+  run.alignment = text.alignment;
   run.place = place(area, in);
+  run.right = Vec2(multiplyVector(in.toCanvas, Vec3(1.0f, 0.0f, 0.0f)));
+  run.up = Vec2(multiplyVector(in.toCanvas, Vec3(0.0f, 1.0f, 0.0f)));
+  if (system == nullptr) {
+    run.atlas.reset();
+    run.glyphs.clear();
+    run.glyphBounds = Rect{};
+    return;
+  }
+  const TextLayout& layout = text.layoutCache().get(*system, text.settings(area.size()));
+  run.atlas = Ref<Texture2D>(&system->atlas());
+  run.glyphs.assign(layout.glyphs.begin(), layout.glyphs.end());
+  run.glyphBounds = layout.bounds;
+  // A glyph of its own colour still takes the label's opacity and its control's tint.
+  const Color own{text.stateTint.r, text.stateTint.g, text.stateTint.b, color.a};
+  for (GlyphQuad& g : run.glyphs) {
+    if (g.ownColor) g.color = times(g.color, own);
+  }
+}
+
+// The drawn handle shows the control's tint unless the control tints a graphic instead.
+Color handleColor(const Control& control) {
+  return control.tintTarget() == nullptr ? times(kHandleColor, control.tint()) : kHandleColor;
 }
 
 void drawSliderParts(const Slider& slider, const Rect& r, const Inherited& in,
@@ -114,7 +212,7 @@ void drawSliderParts(const Slider& slider, const Rect& r, const Inherited& in,
     handle.max.x = x + half;
   }
   if (t > 0.0f) quad(fill, kSliderFillColor, in, out);
-  quad(handle, kHandleColor, in, out);
+  quad(handle, handleColor(slider), in, out);
 }
 
 void drawScrollbarParts(const Scrollbar& bar, const Rect& r, const Inherited& in,
@@ -134,7 +232,7 @@ void drawScrollbarParts(const Scrollbar& bar, const Rect& r, const Inherited& in
     handle.min.y = start;
     handle.max.y = start + thickness;
   }
-  quad(handle, kHandleColor, in, out);
+  quad(handle, handleColor(bar), in, out);
 }
 
 // What an object holds for drawing, found in one pass over its components: type checks are
@@ -171,7 +269,8 @@ Holdings holdingsOf(const SceneObject& o) {
   return h;
 }
 
-void drawElement(SceneObject& o, const Inherited& above, bool isRoot, RenderCommandWriter& out) {
+void drawElement(SceneObject& o, const Inherited& above, bool isRoot, TextSystem* text,
+                 RenderCommandWriter& out) {
   if (!o.activeInHierarchy() || o.isDestroyPending()) return;
   const Holdings h = holdingsOf(o);
   if (!isRoot && h.canvas) return;  // drawn as a canvas of its own
@@ -185,12 +284,12 @@ void drawElement(SceneObject& o, const Inherited& above, bool isRoot, RenderComm
     const Rect area = h.rect->localRect();
     const auto& components = o.components();
     for (std::size_t i = 0; h.graphics && i < components.size(); ++i) {
-      const Component& c = *components[i];
+      Component& c = *components[i];
       if (!running(c)) continue;
       if (const auto* image = dynamic_cast<const Image*>(&c)) {
         drawImage(*image, area, here, out);
-      } else if (const auto* text = dynamic_cast<const Text*>(&c)) {
-        drawText(*text, area, here, out);
+      } else if (auto* label = dynamic_cast<Text*>(&c)) {
+        drawText(*label, area, here, text, out);
       }
     }
     for (std::size_t i = 0; h.controls && i < components.size(); ++i) {
@@ -208,12 +307,15 @@ void drawElement(SceneObject& o, const Inherited& above, bool isRoot, RenderComm
       here.clipped = true;
     }
   }
-  for (std::size_t i = 0; i < o.childCount(); ++i) drawElement(o.child(i), here, false, out);
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    drawElement(o.child(i), here, false, text, out);
+  }
 }
 
 }  // namespace
 
 void CanvasDrawing::beginDrawing() {
+  text_ = engine_.service<TextSystem>();
   overlay_.clear();
   world_.clear();
   SceneManager& scenes = engine_.scenes();
@@ -240,7 +342,7 @@ bool CanvasDrawing::shows(const Root& root) {
          !root.object->isDestroyPending() && running(*root.canvas);
 }
 
-void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) {
+void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) const {
   Inherited top;
   const Mat4 toWorld = root.object->transform().localToWorldMatrix();
   // On the overlay, world positions are screen pixels: canvas space is world space. A
@@ -250,7 +352,7 @@ void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWrit
   } else {
     top.canvasToWorld = toWorld;
   }
-  drawElement(*root.object, top, true, out);
+  drawElement(*root.object, top, true, text_, out);
 }
 
 void CanvasDrawing::drawWorldCanvases(const Camera& camera, RenderCommandWriter& out) {
@@ -266,6 +368,8 @@ bool CanvasDrawing::drawOverlay(RenderCommandWriter& out) {
     any = true;
     drawCanvas(root, true, out);
   }
+  // The last drawing of the frame: glyphs new to the atlas reach the device with it.
+  if (text_ != nullptr) text_->applyAtlas();
   return any;
 }
 

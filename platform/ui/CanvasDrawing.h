@@ -11,11 +11,20 @@
 // view clips its content to its own rectangle (the viewport) while it is enabled. A nested
 // canvas draws as a canvas of its own.
 //
+// An image's quad carries how its sprite covers it: the fill of a filled image (a simple one
+// fills from the left by its fill amount), the borders of a sliced one as fractions of the quad
+// and of the sprite's region, and, for preserveAspect, the rectangle shrunk to the sprite's
+// proportions. A label's glyph run carries its layout from the text service (through the
+// label's layout cache, so an unchanged label is laid out once) in label space, with the
+// label's axes in canvas space; glyphs new to the atlas are handed to the device once the
+// overlay, the frame's last drawing, is done. Without a text service a run has no glyphs.
+//
 // Sliders and scroll bars have no part objects here, so their parts are drawn from their
 // values on their own rectangle: a slider's fill (kSliderFillColor) from its start to the value
 // and its handle (kHandleColor), a square as thick as the bar centred on the value; a scroll
 // bar's handle, the same square, travelling inside the bar from the end its direction starts
-// at. Buttons model no colour transitions: a button shows its graphic's colour.
+// at. A control's colour transition multiplies into the graphic it tints (Graphic::stateTint),
+// or into its drawn handle.
 //
 // Owned by the engine (installInterface); the RenderSystem calls it. Main thread only; a
 // steady frame allocates nothing.
@@ -34,6 +43,7 @@ namespace platform {
 class Canvas;
 class Engine;
 class SceneObject;
+class TextSystem;
 
 inline constexpr Color kSliderFillColor{1.0f, 1.0f, 1.0f, 0.5f};
 inline constexpr Color kHandleColor = kColorWhite;
@@ -54,9 +64,10 @@ class CanvasDrawing final : public InterfaceDrawer {
 
   void gather(SceneObject& object);
   static bool shows(const Root& root);
-  static void drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out);
+  void drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) const;
 
   Engine& engine_;
+  TextSystem* text_ = nullptr;  // looked up when the drawing step begins; may be none
   // Gathered when the drawing step begins; storage kept between frames.
   std::vector<Root> overlay_;
   std::vector<Root> world_;

@@ -22,9 +22,12 @@ void CanvasGroup::setAlpha(float alpha) {
 }
 
 bool groupsAcceptInput(const SceneObject& object) {
+  // Asked every frame by every control: walks the components rather than listing them.
   for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
-    for (const CanvasGroup* g : o->getComponents<CanvasGroup>()) {
-      if (g->enabled() && !g->acceptsInput) return false;
+    for (const auto& c : o->components()) {
+      if (c->isDestroyPending()) continue;
+      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (g != nullptr && g->enabled() && !g->acceptsInput) return false;
     }
   }
   return true;

@@ -13,6 +13,9 @@ class Graphic : public Component, public Fadable {
  public:
   Color color = kColorWhite;
   bool raycastTarget = true;  // the pointer can hit it
+  // Multiplied into the drawn colour by the control whose state it shows (Control); white
+  // when none does. Not scene data, and apart from `color` so fades and tints never meet.
+  Color stateTint = kColorWhite;
 
   float alpha() const override { return color.a; }
   void setAlpha(float a) override { color.a = a; }

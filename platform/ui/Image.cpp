@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/registry/TypeBuilder.h"
 
@@ -15,6 +16,13 @@ void Image::describe(TypeBuilder<Image>& t) {
       "fillAmount", [](const Image& i) { return i.fillAmount(); },
       [](Image& i, float v) { i.setFillAmount(v); });
   t.field("raycastTarget", static_cast<bool Image::*>(&Image::raycastTarget));
+  t.field("type", &Image::type);
+  t.field("fillMethod", &Image::fillMethod);
+  t.field("fillOrigin", &Image::fillOrigin, [](const int& origin) {
+    return origin >= 0 && origin <= 3 ? std::string() : std::string("takes 0 to 3");
+  });
+  t.field("fillClockwise", &Image::fillClockwise);
+  t.field("preserveAspect", &Image::preserveAspect);
 }
 
 void Image::setFillAmount(float amount) {

@@ -1,5 +1,7 @@
 #include "platform/ui/Interface.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Engine.h"
@@ -23,9 +25,14 @@ std::vector<H*> handlersOn(const SceneObject& object) {
   return out;
 }
 
+// Asked for every element a ray cast passes: no list to allocate.
 template <class H>
 bool handles(const SceneObject& object) {
-  return !handlersOn<H>(object).empty();
+  for (const auto& c : object.components()) {
+    if (c->isDestroyPending() || !c->isActiveAndEnabled()) continue;
+    if (dynamic_cast<const H*>(c.get()) != nullptr) return true;
+  }
+  return false;
 }
 
 bool handlesDrag(const SceneObject& o) {
@@ -34,7 +41,8 @@ bool handlesDrag(const SceneObject& o) {
 
 bool handlesAny(const SceneObject& o) {
   return handles<PointerDownHandler>(o) || handles<PointerUpHandler>(o) ||
-         handles<PointerClickHandler>(o) || handlesDrag(o);
+         handles<PointerClickHandler>(o) || handles<PointerEnterHandler>(o) ||
+         handles<PointerExitHandler>(o) || handlesDrag(o);
 }
 
 // The nearest object from `from` up that passes the test.
@@ -54,10 +62,21 @@ void send(const Ref<SceneObject>& target, F call) {
 }
 
 bool catchesPointer(const SceneObject& o) {
-  for (const Graphic* g : o.getComponents<Graphic>()) {
-    if (g->raycastTarget && g->isActiveAndEnabled()) return true;
+  for (const auto& c : o.components()) {
+    if (c->isDestroyPending()) continue;
+    const auto* g = dynamic_cast<const Graphic*>(c.get());
+    if (g != nullptr && g->raycastTarget && g->isActiveAndEnabled()) return true;
   }
   return handlesAny(o);
+}
+
+bool refusesInput(const SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (c->isDestroyPending()) continue;
+    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    if (g != nullptr && g->enabled() && !g->acceptsInput) return true;
+  }
+  return false;
 }
 
 struct Hit {
@@ -68,9 +87,7 @@ struct Hit {
 
 void visit(SceneObject& o, const Canvas* canvas, Vec2 point, std::uint64_t& order, Hit& best) {
   if (!o.activeInHierarchy() || o.isDestroyPending()) return;
-  for (const CanvasGroup* g : o.getComponents<CanvasGroup>()) {
-    if (g->enabled() && !g->acceptsInput) return;
-  }
+  if (refusesInput(o)) return;
   if (const Canvas* own = o.getComponent<Canvas>()) {
     if (!own->isActiveAndEnabled() || !own->screenOverlay) return;
     canvas = own;
@@ -127,6 +144,14 @@ void Interface::dispatch() {
     samples_.push_back({kMousePointerId, input_.mousePosition(), input_.mouseDelta(),
                         input_.mouseButtonDown(0), input_.mouseButtonUp(0), false});
   }
+  mouseSeen_ = mouseSeen_ || input_.mouseDelta() != kVec2Zero || input_.mouseButton(0) ||
+               input_.mouseButton(1) || input_.mouseButton(2);
+  if (mouseSeen_) {
+    const Vec2 at = input_.mousePosition();
+    const Pointer* held = find(kMousePointerId);
+    const PointerEvent e{kMousePointerId, at, input_.mouseDelta(), held ? held->pressPosition : at};
+    hover(mouseEntered_, raycast(at), e);
+  }
   for (Pointer& p : pointers_) p.seen = false;
   for (const Sample& s : samples_) handle(s);
   // A pointer that vanished without a release (its source changed) is cancelled.
@@ -151,7 +176,9 @@ void Interface::handle(const Sample& s) {
       const PointerEvent old{p->id, s.position, Vec2(0.0f), p->pressPosition};
       release(*p, old, true);
     }
+    Entered entered = std::move(p->entered);  // emptied by the release above
     *p = Pointer{};
+    p->entered = std::move(entered);
     p->id = s.id;
     p->pressPosition = s.position;
     p->seen = true;
@@ -164,6 +191,8 @@ void Interface::handle(const Sample& s) {
         bubble(hit, [](const SceneObject& o) { return handles<PointerClickHandler>(o); });
     p->dragTarget = bubble(hit, handlesDrag);
     const PointerEvent e{s.id, s.position, s.delta, s.position};
+    // The mouse enters as it moves; a finger when it touches down.
+    if (s.id != kMousePointerId) hover(p->entered, hit, e);
     send<PointerDownHandler>(p->upTarget, [&](PointerDownHandler& h) { h.onPointerDown(e); });
     return;
   }
@@ -198,6 +227,28 @@ void Interface::release(Pointer& p, const PointerEvent& e, bool cancelled) {
     send<EndDragHandler>(p.dragTarget, [&](EndDragHandler& h) { h.onEndDrag(e); });
   }
   p.dragging = false;
+  hover(p.entered, nullptr, e);
+}
+
+void Interface::hover(Entered& entered, SceneObject* hit, const PointerEvent& e) {
+  // Taken before any handler runs: handlers may change the hierarchy.
+  chain_.clear();
+  for (SceneObject* o = hit; o != nullptr; o = o->parent()) chain_.emplace_back(o);
+  const auto holds = [](const Entered& list, const SceneObject* o) {
+    return std::any_of(list.begin(), list.end(),
+                       [o](const Ref<SceneObject>& r) { return r.get() == o; });
+  };
+  for (const Ref<SceneObject>& o : entered) {
+    if (o && !holds(chain_, o.get())) {
+      send<PointerExitHandler>(o, [&](PointerExitHandler& h) { h.onPointerExit(e); });
+    }
+  }
+  for (const Ref<SceneObject>& o : chain_) {
+    if (o && !holds(entered, o.get())) {
+      send<PointerEnterHandler>(o, [&](PointerEnterHandler& h) { h.onPointerEnter(e); });
+    }
+  }
+  std::swap(entered, chain_);  // both keep their storage
 }
 
 }  // namespace platform

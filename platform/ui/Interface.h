@@ -8,7 +8,12 @@
 //     Each event goes to the nearest object, from that control up, that handles it;
 //   - a drag begins once the pointer has moved kDragThresholdPixels from where it was
 //     pressed, and stays with the control it began on until release;
-//   - a click is a release over the same click handler as the press, without a drag.
+//   - a click is a release over the same click handler as the press, without a drag;
+//   - enter and exit follow what a pointer is over: the mouse's topmost control each frame
+//     once the mouse has moved or been pressed (a mouse that never did is not there), a
+//     finger's from press to release. The control and its ancestors up to the first one
+//     shared with the previous control get exit, then the new control and its ancestors get
+//     enter, each innermost first.
 // Owned by the Engine (installInterface); main thread only.
 #pragma once
 
@@ -38,6 +43,9 @@ class Interface {
   SceneObject* dragTarget(int pointerId) const;
 
  private:
+  // The objects a pointer entered, innermost first; storage kept between frames.
+  using Entered = std::vector<Ref<SceneObject>>;
+
   struct Pointer {
     int id = 0;
     Vec2 pressPosition{0.0f};
@@ -48,6 +56,7 @@ class Interface {
     bool dragging = false;
     bool seen = false;  // reported this frame
     bool done = false;  // released this frame
+    Entered entered;    // a finger's
   };
   struct Sample {
     int id;
@@ -60,12 +69,17 @@ class Interface {
 
   void handle(const Sample& s);
   void release(Pointer& p, const PointerEvent& e, bool cancelled);
+  // Moves what `entered` holds to `hit` and its ancestors, sending exit and enter.
+  void hover(Entered& entered, SceneObject* hit, const PointerEvent& e);
   Pointer* find(int id);
 
   Engine& engine_;
   Input& input_;
   std::vector<Pointer> pointers_;
   std::vector<Sample> samples_;
+  Entered mouseEntered_;
+  Entered chain_;  // scratch for hover()
+  bool mouseSeen_ = false;
 };
 
 }  // namespace platform

@@ -27,6 +27,21 @@ class PointerUpHandler {
   virtual void onPointerUp(const PointerEvent& e) = 0;
 };
 
+// The pointer came over the handler's object or one of its children: the mouse as it moves, a
+// finger when it touches down.
+class PointerEnterHandler {
+ public:
+  virtual ~PointerEnterHandler() = default;
+  virtual void onPointerEnter(const PointerEvent& e) = 0;
+};
+
+// The pointer left what it entered: the mouse moved off it, a finger lifted.
+class PointerExitHandler {
+ public:
+  virtual ~PointerExitHandler() = default;
+  virtual void onPointerExit(const PointerEvent& e) = 0;
+};
+
 // Pressed and released over the same handler without dragging in between.
 class PointerClickHandler {
  public:

@@ -9,12 +9,15 @@ namespace platform {
 
 void Scrollbar::describe(TypeBuilder<Scrollbar>& t) {
   t.name("Scrollbar");
-  t.field("interactable", &Scrollbar::interactable);
+  t.field("interactable", static_cast<bool Scrollbar::*>(&Scrollbar::interactable));
   t.field("direction", &Scrollbar::direction);
   t.property<float>(
       "value", [](const Scrollbar& s) { return s.value(); },
       [](Scrollbar& s, float v) { s.setValue(v); });
   t.field("onValueChanged", &Scrollbar::onValueChanged);
+  t.field("transition", static_cast<SelectableTransition Scrollbar::*>(&Scrollbar::transition));
+  t.field("targetGraphic", static_cast<Ref<Graphic> Scrollbar::*>(&Scrollbar::targetGraphic));
+  t.field("colors", static_cast<ColorBlock Scrollbar::*>(&Scrollbar::colors));
   t.operation("SetValue", &Scrollbar::setValue);
 }
 

@@ -1,15 +1,16 @@
 // Scrollbar: a scroll position from 0 to 1 (clamped), raising onValueChanged whenever it
 // changes. A scroll view bound to it follows its value; `direction` says which end 0 is
-// (a list read from the top uses TopToBottom, so 0 shows its first item). Owned by its
-// scene object.
+// (a list read from the top uses TopToBottom, so 0 shows its first item). The pointer does not
+// move it; its colour transition (Control) tints `targetGraphic`, or the handle it is drawn
+// with when that is unset. Owned by its scene object.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/core/registry/ValueCodec.h"
+#include "platform/ui/Control.h"
 
 namespace platform {
 
@@ -24,11 +25,10 @@ struct EnumNames<ScrollbarDirection> {
 template <class T>
 class TypeBuilder;
 
-class Scrollbar : public Component {
+class Scrollbar : public Control {
  public:
   static void describe(TypeBuilder<Scrollbar>& t);
 
-  bool interactable = true;
   ScrollbarDirection direction = ScrollbarDirection::LeftToRight;
   SceneEvent<float> onValueChanged;
 

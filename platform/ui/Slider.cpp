@@ -13,7 +13,7 @@ namespace platform {
 
 void Slider::describe(TypeBuilder<Slider>& t) {
   t.name("Slider");
-  t.field("interactable", &Slider::interactable);
+  t.field("interactable", static_cast<bool Slider::*>(&Slider::interactable));
   t.field("vertical", &Slider::vertical);
   t.property<float>(
       "minValue", [](const Slider& s) { return s.minValue(); },
@@ -28,6 +28,9 @@ void Slider::describe(TypeBuilder<Slider>& t) {
       "value", [](const Slider& s) { return s.value(); },
       [](Slider& s, float v) { s.setValue(v); });
   t.field("onValueChanged", &Slider::onValueChanged);
+  t.field("transition", static_cast<SelectableTransition Slider::*>(&Slider::transition));
+  t.field("targetGraphic", static_cast<Ref<Graphic> Slider::*>(&Slider::targetGraphic));
+  t.field("colors", static_cast<ColorBlock Slider::*>(&Slider::colors));
   t.operation("SetValue", &Slider::setValue);
 }
 
@@ -86,6 +89,7 @@ void Slider::setFromPointer(Vec2 screenPoint) {
 }
 
 void Slider::onPointerDown(const PointerEvent& e) {
+  Control::onPointerDown(e);
   setFromPointer(e.position);
 }
 void Slider::onDrag(const PointerEvent& e) {

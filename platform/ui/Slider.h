@@ -1,12 +1,13 @@
 // Slider: a value kept within [minValue, maxValue] (rounded when wholeNumbers is set),
 // raising onValueChanged with the new value whenever it changes and only then. Pressing or
 // dragging on an interactable slider sets the value from the pointer's place along the
-// slider's rectangle (left to right, or bottom to top when vertical). Owned by its scene
-// object.
+// slider's rectangle (left to right, or bottom to top when vertical). Its colour transition
+// (Control) tints `targetGraphic`, or the handle it is drawn with when that is unset. Owned
+// by its scene object.
 #pragma once
 
-#include "platform/core/Component.h"
 #include "platform/core/SceneEvent.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace platform {
@@ -14,11 +15,10 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 
-class Slider : public Component, public PointerDownHandler, public DragHandler {
+class Slider : public Control, public DragHandler {
  public:
   static void describe(TypeBuilder<Slider>& t);
 
-  bool interactable = true;
   bool vertical = false;
   SceneEvent<float> onValueChanged;
 

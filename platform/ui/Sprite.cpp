@@ -22,6 +22,11 @@ UvRect Sprite::uvRect() const {
                                          (y + static_cast<float>(rect.height)) / h)};
 }
 
+Vec2 Sprite::borderFrame() const {
+  if (hasTexture()) return Vec2(static_cast<float>(rect.width), static_cast<float>(rect.height));
+  return size;
+}
+
 Color Sprite::pixel(int x, int y) const {
   const Texture2D* t = texture.get();
   if (t == nullptr || x < 0 || y < 0 || x >= rect.width || y >= rect.height) return kColorClear;
@@ -46,6 +51,7 @@ void Sprite::describe(TypeBuilder<Sprite>& t) {
   t.field("size", &Sprite::size);
   t.field("texture", &Sprite::texture);
   t.field("rect", &Sprite::rect);
+  t.field("border", &Sprite::border);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Sprite: a picture asset as an Image shows it: a name, a colour (the picture's tint, or all of
-// it for a sprite without a texture), its size in pixels and, for a sprite that shows a
-// picture, the texture it shows and the region of it in pixels. The texture is not the
+// it for a sprite without a texture), its size in pixels, the borders a sliced image keeps
+// at their size and, for a sprite that shows a picture, the texture it shows and the region
+// of it in pixels. The texture is not the
 // sprite's: a sprite read from a picture file refers to the texture the asset database made
 // from that file, so the file's sprite and its texture assets share one copy of the pixels.
 // Owned by whoever loaded it (the asset store, a test); images refer to it through
@@ -62,6 +63,12 @@ class Sprite : public Object {
   // Empty for a sprite that is only a colour.
   Ref<Texture2D> texture;
   SpriteRect rect;  // inside `texture`
+  // Left, bottom, right, top, in pixels of the region (of `size` without a texture); all
+  // zero for a sprite that does not slice.
+  Vec4 border{0.0f};
+
+  // The pixels `border` is measured against: the region, or `size` without a texture.
+  Vec2 borderFrame() const;
 };
 
 }  // namespace platform
