@@ -1,6 +1,7 @@
 #include "platform/render/InterfaceBatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/render/InterfaceGeometry.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr float kNoClip = 3.0e38f;
 
-std::uint32_t packColor(Color c) {
+inline std::uint32_t packColor(Color c) {
   const auto byte = [](float v) {
     const float clamped = v >= 0.0f ? std::min(v, 1.0f) : 0.0f;  // not a number: 0
     return static_cast<std::uint32_t>(clamped * 255.0f + 0.5f);
@@ -66,27 +67,36 @@ Rect runBounds(const DrawGlyphRunCommand& run, const RunFrame& f) {
   return Rect{glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d))};
 }
 
+// A quad whose picture shows whole, unsliced: its corners as they are.
+bool isPlainQuad(const DrawQuadCommand& q) {
+  return q.fill.amount >= 1.0f && !q.slice.sliced();
+}
+
+Rect cornerBounds(const std::array<Vec2, 4>& c) {
+  return Rect{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),
+              glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+}
+
+// Writes vertices; on a world frame (World) they are also carried into the world.
+template <bool World>
 struct Writer {
   InterfaceVertex* out;
   const Mat4& toWorld;
-  bool identity;
   std::uint32_t color;
   float textured;
   Vec4 clip;
 
   void vertex(Vec2 canvas, Vec2 uv) {
-    InterfaceVertex& v = *out++;
-    if (identity) {
-      v.position = Vec3(canvas, 0.0f);
-    } else {
-      const Vec4 w = toWorld * Vec4(canvas, 0.0f, 1.0f);
-      v.position = Vec3(w);
-    }
-    v.uv = uv;
-    v.canvas = canvas;
-    v.color = color;
-    v.textured = textured;
-    v.clip = clip;
+    Vec3 position(canvas, 0.0f);
+    if constexpr (World) position = Vec3(toWorld * Vec4(canvas, 0.0f, 1.0f));
+    *out++ = InterfaceVertex{position, uv, canvas, color, textured, clip};
+  }
+  // Corners and texture coordinates counter-clockwise from the bottom-left.
+  void quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, const Rect& uv) {
+    vertex(a, uv.min);
+    vertex(b, {uv.max.x, uv.min.y});
+    vertex(c, uv.max);
+    vertex(d, {uv.min.x, uv.max.y});
   }
 };
 
@@ -135,11 +145,15 @@ void InterfaceBatcher::build(std::span<const RenderCommand> commands, bool overl
     Rect bounds;
     std::uint32_t quads = 0;
     if (const auto* quad = std::get_if<DrawQuadCommand>(&command)) {
-      quadPieces(*quad, pieces);
-      quads = static_cast<std::uint32_t>(pieces.count);
+      if (isPlainQuad(*quad)) {
+        quads = 1;
+      } else {
+        quadPieces(*quad, pieces);
+        quads = static_cast<std::uint32_t>(pieces.count);
+      }
       place = &quad->place;
       texture = quad->texture.get();
-      bounds = quad->place.bounds();
+      bounds = cornerBounds(quad->place.corners);
     } else if (const auto* run = std::get_if<DrawGlyphRunCommand>(&command)) {
       texture = run->atlas.get();
       if (texture == nullptr) continue;
@@ -169,37 +183,48 @@ void InterfaceBatcher::build(std::span<const RenderCommand> commands, bool overl
   }
   vertices_.resize(static_cast<std::size_t>(total) * kVerticesPerQuad);
 
-  // Every element's quads, at its draw's cursor.
+  if (overlay) {
+    writeQuads<false>(commands, true);
+  } else {
+    writeQuads<true>(commands, false);
+  }
+}
+
+// Every element's quads, at its draw's cursor.
+template <bool World>
+void InterfaceBatcher::writeQuads(std::span<const RenderCommand> commands, bool overlay) {
+  QuadPieces pieces;
   for (const Element& e : elements_) {
     const RenderCommand& command = commands[e.command];
     InterfaceVertex* out =
         vertices_.data() + static_cast<std::size_t>(cursor_[e.batch]) * kVerticesPerQuad;
     if (const auto* quad = std::get_if<DrawQuadCommand>(&command)) {
-      quadPieces(*quad, pieces);
       const CanvasPlacement& p = quad->place;
-      Writer w{out,
-               p.canvasToWorld,
-               overlay,
-               packColor(quad->color),
-               quad->texture.get() != nullptr ? 1.0f : 0.0f,
-               clipOf(p)};
+      Writer<World> w{out, p.canvasToWorld, packColor(quad->color),
+                      quad->texture.get() != nullptr ? 1.0f : 0.0f, clipOf(p)};
+      if (isPlainQuad(*quad)) {
+        // Corners are bottom-left, top-left, top-right, bottom-right.
+        w.quad(p.corners[0], p.corners[3], p.corners[2], p.corners[1], quad->uv);
+        cursor_[e.batch] += 1;
+        continue;
+      }
+      quadPieces(*quad, pieces);
       for (std::size_t k = 0; k < pieces.count; ++k) {
         const QuadPiece& piece = pieces.pieces[k];
-        for (std::size_t c = 0; c < 4; ++c)
+        for (std::size_t c = 0; c < 4; ++c) {
           w.vertex(quadPoint(p.corners, piece.at[c]), piece.uv[c]);
+        }
       }
       cursor_[e.batch] += static_cast<std::uint32_t>(pieces.count);
     } else {
       const auto& run = std::get<DrawGlyphRunCommand>(command);
       const RunFrame f = runFrame(run, overlay);
       const std::uint32_t runColor = packColor(run.color);
-      Writer w{out, run.place.canvasToWorld, overlay, runColor, 1.0f, clipOf(run.place)};
+      Writer<World> w{out, run.place.canvasToWorld, runColor, 1.0f, clipOf(run.place)};
       for (const GlyphQuad& g : run.glyphs) {
         w.color = g.ownColor ? packColor(g.color) : runColor;
-        w.vertex(f.at(g.rect.min), g.uv.min);
-        w.vertex(f.at({g.rect.max.x, g.rect.min.y}), {g.uv.max.x, g.uv.min.y});
-        w.vertex(f.at(g.rect.max), g.uv.max);
-        w.vertex(f.at({g.rect.min.x, g.rect.max.y}), {g.uv.min.x, g.uv.max.y});
+        w.quad(f.at(g.rect.min), f.at({g.rect.max.x, g.rect.min.y}), f.at(g.rect.max),
+               f.at({g.rect.min.x, g.rect.max.y}), g.uv);
       }
       cursor_[e.batch] += static_cast<std::uint32_t>(run.glyphs.size());
     }

@@ -67,6 +67,8 @@ class InterfaceBatcher {
     Rect bounds;  // canvas space, around everything in it
   };
 
+  template <bool World>
+  void writeQuads(std::span<const RenderCommand> commands, bool overlay);
   std::uint32_t assign(const Texture2D* texture, const Rect& bounds, std::uint32_t quads);
 
   std::vector<Element> elements_;
