@@ -162,7 +162,8 @@ TEST_P(GlDirectTest, InterfaceQuadsShowColourTextureRegionFillAndClip) {
   EXPECT_TRUE(sameColor(pixel(56, 12), kColorBlack)) << "half filled, from the left";
   EXPECT_TRUE(sameColor(pixel(12, 36), kColorYellow));
   EXPECT_TRUE(sameColor(pixel(28, 36), kColorBlack)) << "outside the clip";
-  EXPECT_EQ(gl->lastFrameStats().drawCalls, 4) << "glyph runs are not drawn yet";
+  EXPECT_EQ(gl->lastFrameStats().drawCalls, 1) << "plain colours join the picture's draw";
+  EXPECT_EQ(gl->lastFrameStats().interfaceQuads, 4) << "a run without an atlas draws nothing";
 }
 
 TEST_P(GlDirectTest, LinesTakeTheirVertexColoursAndTheMaterialsBlending) {
