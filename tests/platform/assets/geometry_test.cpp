@@ -198,5 +198,44 @@ TEST_F(AssetsTest, SpriteRegionFaults) {
               {"sprites/bad.json", "/fields/texture/asset", "is not an asset of the kind"});
 }
 
+TEST_F(AssetsTest, SpriteBordersFitAcrossWhatTheSpriteShows) {
+  write("textures/atlas.json", R"({"type": "Texture2D", "fields": {"width": 64, "height": 32}})");
+  write("sprites/panel.json", R"({"type": "Sprite", "fields": {
+    "texture": {"asset": "textures/atlas.json"},
+    "rect": {"x": 0, "y": 0, "width": 16, "height": 8}, "border": [4, 2, 12, 6]}})");
+  write("sprites/plain.json", R"({"type": "Sprite", "fields": {"size": [20, 10]}})");
+  const Sprite* panel = loadClean<Sprite>("sprites/panel.json");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->border, Vec4(4, 2, 12, 6));
+  const Sprite* plain = loadClean<Sprite>("sprites/plain.json");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->border, Vec4(0.0f));
+
+  struct Case {
+    const char* what;
+    const char* fields;
+    const char* message;
+  };
+  const std::string region =
+      R"("texture": {"asset": "textures/atlas.json"}, "rect": {"x": 0, "y": 0, "width": 16, "height": 8}, )";
+  const std::vector<Case> cases = {
+      {"negative", R"("border": [4, -1, 4, 1])", "not negative"},
+      {"wider than the region", R"("border": [8, 0, 9, 0])", "must fit across the sprite"},
+      {"taller than the region", R"("border": [0, 5, 0, 4])", "must fit across the sprite"},
+      {"three numbers", R"("border": [1, 2, 3])", ""},
+      {"not numbers", R"("border": "4 4 4 4")", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectFault("sprites/bad.json",
+                std::string(R"({"type": "Sprite", "fields": {)") + region + c.fields + "}}",
+                {"sprites/bad.json", "/fields/border", c.message});
+  }
+  // Without a texture the borders fit across the size.
+  expectFault("sprites/bad.json",
+              R"({"type": "Sprite", "fields": {"size": [20, 10], "border": [10, 0, 11, 0]}})",
+              {"sprites/bad.json", "/fields/border", "must fit across the sprite"});
+}
+
 }  // namespace
 }  // namespace platform::test

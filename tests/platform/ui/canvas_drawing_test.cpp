@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "DrawingFixture.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Scrollbar.h"
@@ -17,16 +16,8 @@
 namespace platform::test {
 namespace {
 
-class CanvasDrawingTest : public UiTest {
+class CanvasDrawingTest : public DrawingTest {
  protected:
-  RecordingDevice& recorder() { return engine.service<RenderSystem>()->recorder(); }
-  const RecordedCameraFrame& overlay() {
-    engine.step();
-    const RecordedCameraFrame* f = recorder().overlay();
-    EXPECT_NE(f, nullptr) << "no overlay frame";
-    static const RecordedCameraFrame kEmpty;
-    return f ? *f : kEmpty;
-  }
   // An element whose image has this colour; ordered draws are told apart by it.
   SceneObject& tinted(SceneObject& parent, const std::string& name, float red,
                       Vec2 centre = {200, 100}, Vec2 size = {100, 50}) {
@@ -38,15 +29,6 @@ class CanvasDrawingTest : public UiTest {
     std::vector<float> out;
     for (const DrawQuadCommand& q : f.quads) out.push_back(q.color.r);
     return out;
-  }
-  static std::array<Vec2, 4> box(Vec2 min, Vec2 max) {
-    return {Vec2(min.x, min.y), Vec2(min.x, max.y), Vec2(max.x, max.y), Vec2(max.x, min.y)};
-  }
-  static void expectCorners(const CanvasPlacement& p, const std::array<Vec2, 4>& wanted) {
-    for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_NEAR(p.corners[i].x, wanted[i].x, 1e-3f) << "corner " << i;
-      EXPECT_NEAR(p.corners[i].y, wanted[i].y, 1e-3f) << "corner " << i;
-    }
   }
 };
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/Text.h"
 
@@ -30,12 +32,36 @@ class Probe : public Component,
   void onEndDrag(const PointerEvent& e) override { note("end", e); }
 };
 
+// Writes the enter and exit events it receives to a journal.
+class HoverProbe : public Component, public PointerEnterHandler, public PointerExitHandler {
+ public:
+  Journal* journal = nullptr;
+  void note(const std::string& what, const PointerEvent& e) {
+    journal->push_back(sceneObject().name() + " " + what + " " + std::to_string(e.pointerId));
+  }
+  void onPointerEnter(const PointerEvent& e) override { note("enter", e); }
+  void onPointerExit(const PointerEvent& e) override { note("exit", e); }
+};
+
 class PointerTest : public UiTest {
  protected:
   Probe& probe(SceneObject& parent, const std::string& name, Vec2 centre) {
     Probe& p = element(parent, name, centre).addComponent<Probe>();
     p.journal = &journal;
     return p;
+  }
+  SceneObject& hoverProbe(SceneObject& parent, const std::string& name, Vec2 centre,
+                          Vec2 size = {100, 50}) {
+    SceneObject& o = element(parent, name, centre, size);
+    o.addComponent<HoverProbe>().journal = &journal;
+    return o;
+  }
+  // What one frame sends after `input`.
+  Journal after(const std::function<void()>& input) {
+    journal.clear();
+    input();
+    frames(1);
+    return journal;
   }
 };
 
@@ -182,6 +208,74 @@ TEST_F(PointerTest, EachFingerIsFollowedOnItsOwn) {
   frames(1);
   EXPECT_EQ(journal, (Journal{"a down 100,100", "b down 300,100", "b up 300,100", "b click 300,100",
                               "a up 100,100", "a click 100,100"}));
+}
+
+TEST_F(PointerTest, EnterAndExitFollowWhatThePointerIsOver) {
+  SceneObject& root = canvas("Canvas");
+  // Covers the bottom-left corner, where a mouse that never moved would be.
+  hoverProbe(root, "corner", {0, 0});
+  SceneObject& panel = hoverProbe(root, "panel", {200, 200}, {200, 200});  // 100..300
+  hoverProbe(panel, "inner", {150, 150}, {50, 50});                        // 125..175
+  hoverProbe(root, "other", {500, 200});
+  ScriptedInput& in = script();
+  EXPECT_EQ(after([] {}), Journal{}) << "no mouse has moved yet";
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+    Journal sent;
+  };
+  const std::vector<Case> cases = {
+      {"onto a child",
+       [&] {
+         in.moveMouse({150, 150});
+       },
+       {"inner enter -1", "panel enter -1"}},
+      {"within the child",
+       [&] {
+         in.moveMouse({160, 150});
+       },
+       {}},
+      {"off the child onto its parent",
+       [&] {
+         in.moveMouse({250, 250});
+       },
+       {"inner exit -1"}},
+      {"onto a sibling",
+       [&] {
+         in.moveMouse({500, 200});
+       },
+       {"panel exit -1", "other enter -1"}},
+      {"pressing changes nothing", [&] { in.pressMouse(0); }, {}},
+      {"releasing neither", [&] { in.releaseMouse(0); }, {}},
+      {"onto nothing",
+       [&] {
+         in.moveMouse({900, 600});
+       },
+       {"other exit -1"}},
+      {"a finger enters on touching down",
+       [&] {
+         in.pressTouch(2, {150, 150});
+       },
+       {"inner enter 2", "panel enter 2"}},
+      {"and stays while it moves",
+       [&] {
+         in.moveTouch(2, {500, 200});
+       },
+       {}},
+      {"and exits when it lifts", [&] { in.releaseTouch(2); }, {"inner exit 2", "panel exit 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(after(c.input), c.sent);
+  }
+
+  // What the mouse is over going inactive exits it; a destroyed one is simply forgotten.
+  in.moveMouse({150, 150});
+  frames(1);
+  EXPECT_EQ(after([&] { panel.find("inner")->setActive(false); }), Journal{})
+      << "an inactive object hears nothing";
+  EXPECT_EQ(after([&] { lesson().destroyImmediate(panel); }), Journal{});
+  EXPECT_EQ(after([&] { in.moveMouse({500, 200}); }), Journal{"other enter -1"});
 }
 
 }  // namespace
