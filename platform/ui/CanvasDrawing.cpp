@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -235,8 +236,52 @@ void drawScrollbarParts(const Scrollbar& bar, const Rect& r, const Inherited& in
   quad(handle, handleColor(bar), in, out);
 }
 
-// What an object holds for drawing, found in one pass over its components: type checks are
-// most of the cost of drawing a canvas.
+// What a component is to the drawing. Told once per exact type (CanvasDrawing::kinds_): a
+// failed cast walks every base of a control, and casts were most of the cost of a canvas.
+enum class ElementKind : std::uint8_t {
+  Other,
+  Image,
+  Text,
+  OtherGraphic,
+  Rect,
+  Group,
+  Canvas,
+  View,
+  Slider,
+  Scrollbar
+};
+
+ElementKind classify(const Component& c) {
+  if (dynamic_cast<const Image*>(&c) != nullptr) return ElementKind::Image;
+  if (dynamic_cast<const Text*>(&c) != nullptr) return ElementKind::Text;
+  if (dynamic_cast<const Graphic*>(&c) != nullptr) return ElementKind::OtherGraphic;
+  if (dynamic_cast<const RectTransform*>(&c) != nullptr) return ElementKind::Rect;
+  if (dynamic_cast<const CanvasGroup*>(&c) != nullptr) return ElementKind::Group;
+  if (dynamic_cast<const Canvas*>(&c) != nullptr) return ElementKind::Canvas;
+  if (dynamic_cast<const ScrollView*>(&c) != nullptr) return ElementKind::View;
+  if (dynamic_cast<const Slider*>(&c) != nullptr) return ElementKind::Slider;
+  if (dynamic_cast<const Scrollbar*>(&c) != nullptr) return ElementKind::Scrollbar;
+  return ElementKind::Other;
+}
+
+// One canvas's drawing: where it goes, and what it looks things up in.
+struct Pass {
+  RenderCommandWriter& out;
+  TextSystem* text;
+  std::unordered_map<const void*, std::uint8_t>& kinds;
+
+  ElementKind kindOf(const Component& c) {
+    const void* exact = c.exactType();
+    if (exact == nullptr) return classify(c);  // made outside makeComponent: no type to key
+    const auto found = kinds.find(exact);
+    if (found != kinds.end()) return static_cast<ElementKind>(found->second);
+    const ElementKind kind = classify(c);
+    kinds.emplace(exact, static_cast<std::uint8_t>(kind));
+    return kind;
+  }
+};
+
+// What an object holds for drawing, found in one pass over its components.
 struct Holdings {
   const RectTransform* rect = nullptr;
   const ScrollView* view = nullptr;
@@ -246,33 +291,45 @@ struct Holdings {
   float alpha = 1.0f;  // its enabled canvas groups'
 };
 
-Holdings holdingsOf(const SceneObject& o) {
+Holdings holdingsOf(const SceneObject& o, Pass& pass) {
   Holdings h;
   const auto& components = o.components();
   // Index 0 is the object's Transform.
   for (std::size_t i = 1; i < components.size(); ++i) {
     const Component* c = components[i].get();
     if (c->isDestroyPending()) continue;
-    if (dynamic_cast<const Graphic*>(c) != nullptr) {
-      h.graphics = true;
-    } else if (h.rect == nullptr && (h.rect = dynamic_cast<const RectTransform*>(c))) {
-    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
-      if (group->enabled()) h.alpha *= group->alpha();
-    } else if (dynamic_cast<const Canvas*>(c) != nullptr) {
-      h.canvas = true;
-    } else if (h.view == nullptr && (h.view = dynamic_cast<const ScrollView*>(c))) {
-    } else if (dynamic_cast<const Slider*>(c) != nullptr ||
-               dynamic_cast<const Scrollbar*>(c) != nullptr) {
-      h.controls = true;
+    switch (pass.kindOf(*c)) {
+      case ElementKind::Image:
+      case ElementKind::Text:
+      case ElementKind::OtherGraphic:
+        h.graphics = true;
+        break;
+      case ElementKind::Rect:
+        if (h.rect == nullptr) h.rect = static_cast<const RectTransform*>(c);
+        break;
+      case ElementKind::Group:
+        if (c->enabled()) h.alpha *= static_cast<const CanvasGroup*>(c)->alpha();
+        break;
+      case ElementKind::Canvas:
+        h.canvas = true;
+        break;
+      case ElementKind::View:
+        if (h.view == nullptr) h.view = static_cast<const ScrollView*>(c);
+        break;
+      case ElementKind::Slider:
+      case ElementKind::Scrollbar:
+        h.controls = true;
+        break;
+      case ElementKind::Other:
+        break;
     }
   }
   return h;
 }
 
-void drawElement(SceneObject& o, const Inherited& above, bool isRoot, TextSystem* text,
-                 RenderCommandWriter& out) {
+void drawElement(SceneObject& o, const Inherited& above, bool isRoot, Pass& pass) {
   if (!o.activeInHierarchy() || o.isDestroyPending()) return;
-  const Holdings h = holdingsOf(o);
+  const Holdings h = holdingsOf(o, pass);
   if (!isRoot && h.canvas) return;  // drawn as a canvas of its own
   Inherited here = above;
   if (!isRoot) {
@@ -286,19 +343,21 @@ void drawElement(SceneObject& o, const Inherited& above, bool isRoot, TextSystem
     for (std::size_t i = 0; h.graphics && i < components.size(); ++i) {
       Component& c = *components[i];
       if (!running(c)) continue;
-      if (const auto* image = dynamic_cast<const Image*>(&c)) {
-        drawImage(*image, area, here, out);
-      } else if (auto* label = dynamic_cast<Text*>(&c)) {
-        drawText(*label, area, here, text, out);
+      const ElementKind kind = pass.kindOf(c);
+      if (kind == ElementKind::Image) {
+        drawImage(static_cast<const Image&>(c), area, here, pass.out);
+      } else if (kind == ElementKind::Text) {
+        drawText(static_cast<Text&>(c), area, here, pass.text, pass.out);
       }
     }
     for (std::size_t i = 0; h.controls && i < components.size(); ++i) {
       const Component& c = *components[i];
       if (!running(c)) continue;
-      if (const auto* slider = dynamic_cast<const Slider*>(&c)) {
-        drawSliderParts(*slider, area, here, out);
-      } else if (const auto* bar = dynamic_cast<const Scrollbar*>(&c)) {
-        drawScrollbarParts(*bar, area, here, out);
+      const ElementKind kind = pass.kindOf(c);
+      if (kind == ElementKind::Slider) {
+        drawSliderParts(static_cast<const Slider&>(c), area, here, pass.out);
+      } else if (kind == ElementKind::Scrollbar) {
+        drawScrollbarParts(static_cast<const Scrollbar&>(c), area, here, pass.out);
       }
     }
     if (h.view != nullptr && h.view->isActiveAndEnabled()) {
@@ -307,9 +366,7 @@ void drawElement(SceneObject& o, const Inherited& above, bool isRoot, TextSystem
       here.clipped = true;
     }
   }
-  for (std::size_t i = 0; i < o.childCount(); ++i) {
-    drawElement(o.child(i), here, false, text, out);
-  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) drawElement(o.child(i), here, false, pass);
 }
 
 }  // namespace
@@ -342,7 +399,7 @@ bool CanvasDrawing::shows(const Root& root) {
          !root.object->isDestroyPending() && running(*root.canvas);
 }
 
-void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) const {
+void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) {
   Inherited top;
   const Mat4 toWorld = root.object->transform().localToWorldMatrix();
   // On the overlay, world positions are screen pixels: canvas space is world space. A
@@ -352,7 +409,8 @@ void CanvasDrawing::drawCanvas(const Root& root, bool overlay, RenderCommandWrit
   } else {
     top.canvasToWorld = toWorld;
   }
-  drawElement(*root.object, top, true, text_, out);
+  Pass pass{out, text_, kinds_};
+  drawElement(*root.object, top, true, pass);
 }
 
 void CanvasDrawing::drawWorldCanvases(const Camera& camera, RenderCommandWriter& out) {

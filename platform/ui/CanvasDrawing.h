@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -64,10 +65,12 @@ class CanvasDrawing final : public InterfaceDrawer {
 
   void gather(SceneObject& object);
   static bool shows(const Root& root);
-  void drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out) const;
+  void drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out);
 
   Engine& engine_;
   TextSystem* text_ = nullptr;  // looked up when the drawing step begins; may be none
+  // What each exact component type is to the drawing, told once.
+  std::unordered_map<const void*, std::uint8_t> kinds_;
   // Gathered when the drawing step begins; storage kept between frames.
   std::vector<Root> overlay_;
   std::vector<Root> world_;

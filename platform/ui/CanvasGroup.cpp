@@ -22,8 +22,10 @@ void CanvasGroup::setAlpha(float alpha) {
 }
 
 bool groupsAcceptInput(const SceneObject& object) {
-  // Asked every frame by every control: walks the components rather than listing them.
+  // Asked every frame by every control: getComponent remembers which types are groups, so
+  // objects without one cost no cast, and nothing is listed.
   for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+    if (o->getComponent<CanvasGroup>() == nullptr) continue;
     for (const auto& c : o->components()) {
       if (c->isDestroyPending()) continue;
       const auto* g = dynamic_cast<const CanvasGroup*>(c.get());

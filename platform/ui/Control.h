@@ -35,6 +35,19 @@ class Control : public Component,
                 public PointerDownHandler,
                 public PointerUpHandler {
  public:
+  Control() = default;
+  // A copy takes the settings, not the state: no pointer is over or on it, it tints nothing yet.
+  Control(const Control& other)
+      : Component(other),
+        PointerEnterHandler(other),
+        PointerExitHandler(other),
+        PointerDownHandler(other),
+        PointerUpHandler(other),
+        interactable(other.interactable),
+        transition(other.transition),
+        targetGraphic(other.targetGraphic),
+        colors(other.colors) {}
+
   bool interactable = true;
   SelectableTransition transition = SelectableTransition::ColorTint;
   Ref<Graphic> targetGraphic;

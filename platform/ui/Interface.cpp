@@ -25,9 +25,11 @@ std::vector<H*> handlersOn(const SceneObject& object) {
   return out;
 }
 
-// Asked for every element a ray cast passes: no list to allocate.
+// Asked for every element a ray cast passes, each frame the mouse is there: getComponent
+// remembers which types have H, so most objects cost no cast, and nothing is listed.
 template <class H>
 bool handles(const SceneObject& object) {
+  if (object.getComponent<H>() == nullptr) return false;
   for (const auto& c : object.components()) {
     if (c->isDestroyPending() || !c->isActiveAndEnabled()) continue;
     if (dynamic_cast<const H*>(c.get()) != nullptr) return true;
@@ -62,6 +64,7 @@ void send(const Ref<SceneObject>& target, F call) {
 }
 
 bool catchesPointer(const SceneObject& o) {
+  if (o.getComponent<Graphic>() == nullptr) return handlesAny(o);
   for (const auto& c : o.components()) {
     if (c->isDestroyPending()) continue;
     const auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -71,6 +74,7 @@ bool catchesPointer(const SceneObject& o) {
 }
 
 bool refusesInput(const SceneObject& o) {
+  if (o.getComponent<CanvasGroup>() == nullptr) return false;
   for (const auto& c : o.components()) {
     if (c->isDestroyPending()) continue;
     const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
