@@ -385,6 +385,10 @@ void ProgramCache::describeUniforms(Program& program) {
   glGetProgramiv(program.id, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
   std::string name(static_cast<std::size_t>(std::max(longest, 1)), '\0');
   int unit = 0;
+  // Programs are built in the middle of frames: whatever was current stays current, so the
+  // device's record of the bound program stays true.
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   glUseProgram(program.id);
   for (GLint i = 0; i < count; ++i) {
     GLsizei length = 0;
@@ -423,7 +427,7 @@ void ProgramCache::describeUniforms(Program& program) {
     slot.name = std::move(n);
     program.uniforms.push_back(std::move(slot));
   }
-  glUseProgram(0);
+  glUseProgram(static_cast<GLuint>(current));
 }
 
 Program& ProgramCache::get(const ShaderProgram& source, const std::string& label,
