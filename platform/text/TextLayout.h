@@ -54,9 +54,10 @@ struct TextSettings {
 
 // Glyph quads are in label space: pixels of the label from its rectangle's bottom-left
 // corner, y up, each on whole pixels. A glyph in a <color> span has ownColor set and carries
-// the tag's colour as written (its alpha from #rrggbbaa, else 1): the label's colour does not
-// tint it, but the label's alpha (times its group's opacity) still multiplies its alpha when
-// drawn. Other glyphs are white with ownColor false and take the label's colour.
+// the tag's colour exactly as written (its alpha from #rrggbbaa, else 1); layout multiplies
+// nothing into it. Drawing it, the label's colour does not tint it, but the label's alpha
+// (times its group's opacity) still multiplies its alpha. Other glyphs are white with
+// ownColor false and take the label's colour.
 struct TextLayout {
   std::vector<GlyphQuad> glyphs;
   Rect bounds;                     // around every glyph; empty when there is none

@@ -55,9 +55,10 @@ class TextSystem {
   // the atlas, laying out the same text again allocates nothing.
   void layOut(const TextSettings& settings, TextLayout& out);
 
-  // The atlas glyphs are added to now. It is replaced by a larger one when full (up to 4096
-  // pixels a side; then by an empty one): take it, or TextLayout::atlas, when making a
-  // command. A replaced atlas stays alive until the frame after it was replaced.
+  // The atlas glyphs are added to now, 1024 pixels a side at first. When full it is replaced
+  // by one of twice the side holding the same glyphs (up to 4096), then by an empty one: take
+  // it, or TextLayout::atlas, when making a command. A replaced atlas stays alive through the
+  // next applyAtlas() and is let go at the one after, once the frame that used it is drawn.
   Texture2D& atlas();
   // Moves on whenever the atlas was replaced: layouts of an older generation point at places
   // in an atlas that is no longer the one glyphs are added to, and must be made again.

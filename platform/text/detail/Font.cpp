@@ -7,6 +7,8 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::detail {
