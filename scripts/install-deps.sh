@@ -19,6 +19,8 @@ packages=(
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # A display server for the window tests.
   xvfb xauth
+  # The content tool that shapes Arabic texts (scripts/shape-arabic.py), for its test.
+  python3-arabic-reshaper python3-bidi
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -13,10 +13,12 @@
 #include "apps/kitab/Modules.h"
 #include "apps/kitab/Screenshots.h"
 #include "apps/kitab/TourSteps.h"
+#include "apps/kitab/UnshapedArabic.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/ContentSource.h"
+#include "platform/data/JsonFile.h"
 #include "platform/host/GatedOutput.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Engine.h"
@@ -133,6 +135,17 @@ std::size_t printDistinct(const platform::DataFaults& faults) {
     }
   }
   return count;
+}
+
+// Texts the content holds in Arabic that was never shaped. The loaders keep no document, so
+// the file is read again; what is wrong with it they have reported already.
+void warnUnshapedText(const platform::ContentRoot& root, const std::string& relative,
+                      platform::DataFaults& faults) {
+  std::filesystem::path file;
+  if (!root.resolve(relative, file)) return;
+  nlohmann::json document;
+  platform::DataFaults reported(relative);
+  if (platform::readJsonFile(file, document, reported)) warnUnshapedArabic(document, faults);
 }
 
 }  // namespace
@@ -331,12 +344,14 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
   const platform::ContentSource& source = host.content();
   host.assets().checkSceneNames([&source](std::string_view name) { return source.has(name); },
                                 &unknownScenes);
+  const platform::ContentRoot root(folder);
   std::size_t scenes = 0;
   for (const std::string& name : host.content().buildList()) {
     {
       platform::Scene scene(host.engine().context(), name);
       platform::DataFaults sceneFaults(platform::sceneFilePath(name));
       host.content().buildNow(name, scene, sceneFaults);
+      warnUnshapedText(root, sceneFaults.file(), sceneFaults);
       faults.append(sceneFaults);
     }
     // What the scene alone held goes before the next one is read, so that a check holds
@@ -348,7 +363,6 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
   // folder, links included; a link that leads out of it is refused as any content path is.
   std::size_t assets = 0;
   std::error_code ec;
-  const platform::ContentRoot root(folder);
   for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code kind;
@@ -370,6 +384,7 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     }
     platform::DataFaults assetFaults(relative);
     host.assets().load(relative, assetFaults, "");
+    if (it->path().extension() == ".json") warnUnshapedText(root, relative, assetFaults);
     faults.append(assetFaults);
     host.assets().releaseUnreferenced();
     ++assets;

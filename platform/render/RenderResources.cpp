@@ -89,6 +89,8 @@ void RenderResources::note(const CameraFrame& frame) {
             useMaterial(c.material);
           } else if constexpr (std::is_same_v<C, DrawQuadCommand>) {
             useTexture(c.texture);
+          } else if constexpr (std::is_same_v<C, DrawGlyphRunCommand>) {
+            if (!c.glyphs.empty()) useTexture(c.atlas);
           }
         },
         command);

@@ -35,6 +35,7 @@ GlRenderDevice::Impl::~Impl() {
   if (instanceBuffer != 0) glDeleteBuffers(1, &instanceBuffer);
   if (streamBuffer != 0) glDeleteBuffers(1, &streamBuffer);
   if (streamVao != 0) glDeleteVertexArrays(1, &streamVao);
+  freeInterface();
   freeTarget();
 }
 
@@ -95,6 +96,7 @@ bool GlRenderDevice::Impl::start() {
   glVertexAttrib3f(1, 0.0f, 0.0f, -1.0f);
   bindVao(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  startInterface();
 
   makeTarget(options.width, options.height);
   return targetReady;

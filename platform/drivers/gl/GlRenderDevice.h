@@ -57,6 +57,8 @@ struct GlFrameStats {
   int skippedCameras = 0;  // frames into a render texture the device could not make
   int surfaceDraws = 0;    // opaque draws into the G-buffer
   int lightDraws = 0;      // draws of the lists after deferred lighting
+  int interfaceDraws = 0;  // draw calls of the interface's batches
+  int interfaceQuads = 0;  // quads in them, glyphs included
 };
 
 class GlRenderDevice final : public RenderDevice {

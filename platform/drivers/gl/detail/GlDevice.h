@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "platform/core/Ref.h"
 #include "platform/drivers/gl/GlContext.h"
 #include "platform/drivers/gl/GlRenderDevice.h"
+#include "platform/render/InterfaceBatcher.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
@@ -48,7 +50,6 @@ enum class UniformSource : std::uint8_t {
   LightDirection,
   LightColor,
   LightParams,
-  QuadColor,        // the device's interface program
   GBufferPosition,  // the light passes' G-buffer: world positions,
   GBufferNormal,    // world normals
   GBufferAlbedo,    // and the surfaces' colours
@@ -131,8 +132,8 @@ class ProgramCache {
   Program& errorProgram(bool instanced);
   // For shaders without a program of their own: the main texture tinted by the main colour.
   Program& plainProgram(bool instanced);
-  // The interface's quads.
-  Program& quadProgram();
+  // The interface's batched quads.
+  Program& interfaceProgram();
   // What the G-buffer takes of an opaque surface: its world position, normal and colour.
   Program& surfaceProgram(bool instanced);
   std::size_t size() const { return programs_.size(); }
@@ -153,7 +154,7 @@ class ProgramCache {
   std::unordered_map<std::string, Program*> byKey_;
   Program* error_[2] = {nullptr, nullptr};
   Program* plain_[2] = {nullptr, nullptr};
-  Program* quad_ = nullptr;
+  Program* interface_ = nullptr;
   Program* surface_[2] = {nullptr, nullptr};
 };
 
@@ -328,7 +329,10 @@ struct GlRenderDevice::Impl {
   void drawInstancedWith(const DrawMeshInstancedCommand& draw, const Material* material,
                          gl::GpuMesh* gpu, gl::MaterialPass* pass);
   void drawLines(const DrawLinesCommand& draw);
-  void drawQuad(const CameraFrame& frame, const DrawQuadCommand& quad);
+  // The interface (GlInterface.cpp): a run of quads and glyph runs, batched.
+  bool startInterface();
+  void freeInterface();
+  void drawInterface(std::span<const RenderCommand> commands);
   void clearViewport(bool color, bool depth, Color background);
   // Makes the program current with this frame's camera values and the pass's values; false
   // when it cannot draw.
@@ -399,6 +403,13 @@ struct GlRenderDevice::Impl {
   GLuint streamBuffer = 0;
   GLsizeiptr streamCapacity = 0;
   std::vector<float> scratch;
+  // The interface: its batches, their vertex stream and the index pattern every quad shares.
+  InterfaceBatcher interfaceBatcher;
+  GLuint interfaceVao = 0;
+  GLuint interfaceBuffer = 0;
+  GLsizeiptr interfaceCapacity = 0;
+  GLuint interfaceIndices = 0;
+  std::size_t interfaceIndexQuads = 0;  // quads the index buffer covers
   std::vector<gl::DrawItem> opaque;
   std::vector<gl::DrawItem> transparent;
   std::vector<gl::DrawItem> sortSpare;

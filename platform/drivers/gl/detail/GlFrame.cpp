@@ -17,6 +17,11 @@ namespace {
 
 constexpr std::size_t kStreamFloats = 9;  // position 3, uv 2, colour 4
 
+bool isInterfaceDraw(const RenderCommand& c) {
+  const RenderCommandKind k = kindOf(c);
+  return k == RenderCommandKind::DrawQuad || k == RenderCommandKind::DrawGlyphRun;
+}
+
 bool isSceneDraw(const RenderCommand& c) {
   const RenderCommandKind k = kindOf(c);
   return k == RenderCommandKind::DrawMesh || k == RenderCommandKind::DrawMeshInstanced;
@@ -478,12 +483,21 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     if (after < n) ++after;
   }
   bool transparentDrawn = false;
-  for (std::size_t k = i; k < n; ++k) {
+  for (std::size_t k = i; k < n;) {
     if (k == after) {
       drawSorted(frame, transparent);
       transparentDrawn = true;
     }
+    if (!skipList && isInterfaceDraw(commands[k])) {
+      // A run of interface commands goes out in as few draws as it can.
+      std::size_t end = k + 1;
+      while (end < n && end != after && isInterfaceDraw(commands[end])) ++end;
+      drawInterface({commands.data() + k, end - k});
+      k = end;
+      continue;
+    }
     runCommand(frame, commands[k]);
+    ++k;
   }
   if (!transparentDrawn) drawSorted(frame, transparent);
   lightList = false;
@@ -513,10 +527,9 @@ void GlRenderDevice::Impl::runCommand(const CameraFrame& frame, const RenderComm
           drawInstanced(c);
         } else if constexpr (std::is_same_v<C, DrawLinesCommand>) {
           drawLines(c);
-        } else if constexpr (std::is_same_v<C, DrawQuadCommand>) {
-          drawQuad(frame, c);
-        } else if constexpr (std::is_same_v<C, DrawGlyphRunCommand>) {
-          // Text is laid out and drawn elsewhere, later.
+        } else if constexpr (std::is_same_v<C, DrawQuadCommand> ||
+                             std::is_same_v<C, DrawGlyphRunCommand>) {
+          drawInterface({&command, 1});
         } else if constexpr (std::is_same_v<C, BeginListCommand>) {
           lightList = c.stage == RenderStage::AfterDeferredLighting && !overlay;
           if (lightList) {
@@ -665,70 +678,6 @@ void GlRenderDevice::Impl::drawLines(const DrawLinesCommand& draw) {
   uploadObject(*pass->program, Mat4(1.0f));
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
   ++frameStats.drawCalls;
-}
-
-void GlRenderDevice::Impl::drawQuad(const CameraFrame& frame, const DrawQuadCommand& quad) {
-  const CanvasPlacement& place = quad.place;
-  std::array<Vec2, 4> corners = place.corners;  // bottom-left, top-left, top-right, bottom-right
-  Rect uv = quad.uv;
-  const float fill =
-      std::clamp(std::isfinite(quad.fill.amount) ? quad.fill.amount : 1.0f, 0.0f, 1.0f);
-  if (fill <= 0.0f) return;
-  if (fill < 1.0f) {
-    // Filled from the left edge.
-    corners[2] = corners[1] + (corners[2] - corners[1]) * fill;
-    corners[3] = corners[0] + (corners[3] - corners[0]) * fill;
-    uv.max.x = uv.min.x + (uv.max.x - uv.min.x) * fill;
-  }
-  const Vec2 uvs[4] = {
-      {uv.min.x, uv.min.y}, {uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}};
-  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-  scratch.resize(6 * kStreamFloats);
-  for (int k = 0; k < 6; ++k) {
-    const auto c = static_cast<std::size_t>(kOrder[k]);
-    const Vec4 world = place.canvasToWorld * Vec4(corners[c], 0.0f, 1.0f);
-    float* out = scratch.data() + static_cast<std::size_t>(k) * kStreamFloats;
-    out[0] = world.x;
-    out[1] = world.y;
-    out[2] = world.z;
-    out[3] = uvs[c].x;
-    out[4] = uvs[c].y;
-    out[5] = out[6] = out[7] = out[8] = 1.0f;
-  }
-  bool scissored = false;
-  if (place.clipped && frame.overlay) {
-    const int cx0 = std::max(viewport[0], static_cast<int>(std::floor(place.clip.min.x)));
-    const int cy0 = std::max(viewport[1], static_cast<int>(std::floor(place.clip.min.y)));
-    const int cx1 =
-        std::min(viewport[0] + viewport[2], static_cast<int>(std::ceil(place.clip.max.x)));
-    const int cy1 =
-        std::min(viewport[1] + viewport[3], static_cast<int>(std::ceil(place.clip.max.y)));
-    if (cx1 <= cx0 || cy1 <= cy0) return;
-    glScissor(cx0, cy0, cx1 - cx0, cy1 - cy0);
-    scissored = true;
-  }
-  streamVertices(6 * kStreamFloats);
-  gl::RenderState s;
-  s.blend = true;
-  s.src = GL_SRC_ALPHA;
-  s.dst = GL_ONE_MINUS_SRC_ALPHA;
-  s.cull = 0;
-  s.depthWrite = false;
-  applyState(s);
-  gl::Program& program = programs->quadProgram();
-  useProgram(program);
-  const Texture2D* texture = quad.texture.get();
-  const gl::GpuTexture* gpu = texture != nullptr ? textureFor(*texture) : nullptr;
-  for (const gl::UniformSlot& slot : program.uniforms) {
-    if (slot.source == gl::UniformSource::QuadColor) {
-      glUniform4f(slot.location, quad.color.r, quad.color.g, quad.color.b, quad.color.a);
-    } else if (slot.source == gl::UniformSource::Texture) {
-      bindTexture(slot.unit, gpu != nullptr ? gpu->id : whiteTexture);
-    }
-  }
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  ++frameStats.drawCalls;
-  if (scissored) glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 }  // namespace platform

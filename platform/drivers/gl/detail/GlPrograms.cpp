@@ -56,26 +56,47 @@ void main() {
 }
 )glsl";
 
-// Interface quads arrive with their corners already in world space (canvas space on the
-// overlay, whose projection takes pixels).
-constexpr const char* kQuadVertex = R"glsl(
+// The interface's batched quads arrive in world space (pixels on the overlay, whose projection
+// takes pixels), with their canvas-space position and clip rectangle: what falls outside the
+// rectangle is discarded, so clipped elements batch with the rest.
+constexpr const char* kInterfaceVertex = R"glsl(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 5) in vec2 a_canvas;
+layout(location = 6) in float a_textured;
+layout(location = 7) in vec4 a_clip;
 uniform mat4 u_worldToClip;
 out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_canvas;
+out float v_textured;
+flat out vec4 v_clip;
 void main() {
   v_uv = a_uv;
+  v_color = a_color;
+  v_canvas = a_canvas;
+  v_textured = a_textured;
+  v_clip = a_clip;
   gl_Position = u_worldToClip * vec4(a_position, 1.0);
 }
 )glsl";
 
-constexpr const char* kQuadFragment = R"glsl(
-uniform sampler2D u_quadTexture;
-uniform vec4 u_quadColor;
+constexpr const char* kInterfaceFragment = R"glsl(
+uniform sampler2D u_interfaceTexture;
 in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_canvas;
+in float v_textured;
+flat in vec4 v_clip;
 layout(location = 0) out vec4 o_color;
 void main() {
-  o_color = texture(u_quadTexture, v_uv) * u_quadColor;
+  if (v_canvas.x < v_clip.x || v_canvas.y < v_clip.y || v_canvas.x > v_clip.z ||
+      v_canvas.y > v_clip.w) {
+    discard;
+  }
+  vec4 texel = v_textured > 0.5 ? texture(u_interfaceTexture, v_uv) : vec4(1.0);
+  o_color = texel * v_color;
 }
 )glsl";
 
@@ -219,7 +240,6 @@ UniformSource sourceOf(std::string_view name, GLenum type) {
       {"u_lightDirection", UniformSource::LightDirection},
       {"u_lightColor", UniformSource::LightColor},
       {"u_lightParams", UniformSource::LightParams},
-      {"u_quadColor", UniformSource::QuadColor},
       {"u_surfaceLit", UniformSource::SurfaceLit},
       {"_GBufferPosition", UniformSource::GBufferPosition},
       {"_GBufferNormal", UniformSource::GBufferNormal},
@@ -365,6 +385,10 @@ void ProgramCache::describeUniforms(Program& program) {
   glGetProgramiv(program.id, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
   std::string name(static_cast<std::size_t>(std::max(longest, 1)), '\0');
   int unit = 0;
+  // Programs are built in the middle of frames: whatever was current stays current, so the
+  // device's record of the bound program stays true.
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
   glUseProgram(program.id);
   for (GLint i = 0; i < count; ++i) {
     GLsizei length = 0;
@@ -403,7 +427,7 @@ void ProgramCache::describeUniforms(Program& program) {
     slot.name = std::move(n);
     program.uniforms.push_back(std::move(slot));
   }
-  glUseProgram(0);
+  glUseProgram(static_cast<GLuint>(current));
 }
 
 Program& ProgramCache::get(const ShaderProgram& source, const std::string& label,
@@ -460,12 +484,13 @@ Program& ProgramCache::surfaceProgram(bool instanced) {
   return *slot;
 }
 
-Program& ProgramCache::quadProgram() {
-  if (quad_ == nullptr) {
-    quad_ = build(kQuadVertex, "quad.vert", kQuadFragment, "quad.frag", "", "'quad'", false);
-    if (quad_ == nullptr) quad_ = &errorProgram(false);
+Program& ProgramCache::interfaceProgram() {
+  if (interface_ == nullptr) {
+    interface_ = build(kInterfaceVertex, "interface.vert", kInterfaceFragment, "interface.frag", "",
+                       "'interface'", false);
+    if (interface_ == nullptr) interface_ = &errorProgram(false);
   }
-  return *quad_;
+  return *interface_;
 }
 
 }  // namespace platform::gl

@@ -162,7 +162,47 @@ TEST_P(GlDirectTest, InterfaceQuadsShowColourTextureRegionFillAndClip) {
   EXPECT_TRUE(sameColor(pixel(56, 12), kColorBlack)) << "half filled, from the left";
   EXPECT_TRUE(sameColor(pixel(12, 36), kColorYellow));
   EXPECT_TRUE(sameColor(pixel(28, 36), kColorBlack)) << "outside the clip";
-  EXPECT_EQ(gl->lastFrameStats().drawCalls, 4) << "glyph runs are not drawn yet";
+  EXPECT_EQ(gl->lastFrameStats().drawCalls, 1) << "plain colours join the picture's draw";
+  EXPECT_EQ(gl->lastFrameStats().interfaceQuads, 4) << "a run without an atlas draws nothing";
+}
+
+TEST_P(GlDirectTest, RadialFillsSlicesAndGlyphsFromAnAtlasDrawInOneBatch) {
+  // A 2 x 2 atlas: ink in the bottom-left texel only.
+  auto atlas = std::make_unique<Texture2D>(2, 2, "Atlas");
+  atlas->setFilterMode(FilterMode::Point);
+  atlas->fill({1.0f, 1.0f, 1.0f, 0.0f});
+  atlas->setPixel(0, 0, kColorWhite);
+  atlas->apply();
+  CameraFrame frame = overlayFrame();
+  DrawQuadCommand quarter = quadAt(Rect{{4, 4}, {36, 36}}, kColorGreen);
+  quarter.fill = QuadFill{FillMethod::Radial360, 0, true, 0.25f};
+  DrawQuadCommand frameSlice = quadAt(Rect{{40, 4}, {72, 36}}, kColorYellow);
+  frameSlice.texture = Ref<Texture2D>(*atlas);
+  frameSlice.uv = Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};
+  // Corners of a quarter of the quad show the inked texel's half of the picture.
+  frameSlice.slice.border = Vec4(0.25f);
+  frameSlice.slice.uvBorder = Vec4(0.5f);
+  DrawGlyphRunCommand label;
+  label.text = "x";
+  label.place = quadAt(Rect{{4, 40}, {60, 60}}, kColorWhite).place;
+  label.color = kColorRed;
+  label.atlas = Ref<Texture2D>(*atlas);
+  label.glyphs = {GlyphQuad{Rect{{0, 0}, {8, 8}}, Rect{{0, 0}, {0.5f, 0.5f}}, kColorWhite, false},
+                  GlyphQuad{Rect{{10, 0}, {18, 8}}, Rect{{0.5f, 0.5f}, {1, 1}}, kColorWhite, false},
+                  GlyphQuad{Rect{{20, 0}, {28, 8}}, Rect{{0, 0}, {0.5f, 0.5f}}, kColorBlue, true}};
+  label.glyphBounds = Rect{{0, 0}, {28, 8}};
+  frame.commands = {quarter, frameSlice, label};
+  drawDirect({&frame}, "fills_and_glyphs");
+  EXPECT_TRUE(sameColor(pixel(12, 8), kColorGreen)) << "the quarter from the bottom, clockwise";
+  EXPECT_TRUE(sameColor(pixel(28, 8), kColorBlack));
+  EXPECT_TRUE(sameColor(pixel(12, 30), kColorBlack));
+  EXPECT_TRUE(sameColor(pixel(42, 6), kColorYellow)) << "the slice's inked corner";
+  EXPECT_TRUE(sameColor(pixel(56, 20), kColorBlack)) << "its centre shows no ink";
+  EXPECT_TRUE(sameColor(pixel(8, 44), kColorRed)) << "inked glyph in the run's colour";
+  EXPECT_TRUE(sameColor(pixel(18, 44), kColorBlack)) << "a glyph of blank texels";
+  EXPECT_TRUE(sameColor(pixel(28, 44), kColorBlue)) << "a glyph's own colour";
+  EXPECT_EQ(gl->lastFrameStats().interfaceDraws, 1);
+  EXPECT_EQ(gl->lastFrameStats().interfaceQuads, 1 + 9 + 3);
 }
 
 TEST_P(GlDirectTest, LinesTakeTheirVertexColoursAndTheMaterialsBlending) {
