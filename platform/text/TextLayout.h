@@ -55,9 +55,10 @@ struct TextSettings {
 // Glyph quads are in label space: pixels of the label from its rectangle's bottom-left
 // corner, y up, each on whole pixels. A glyph in a <color> span has ownColor set and carries
 // the tag's colour exactly as written (its alpha from #rrggbbaa, else 1); layout multiplies
-// nothing into it. Drawing it, the label's colour does not tint it, but the label's alpha
-// (times its group's opacity) still multiplies its alpha. Other glyphs are white with
-// ownColor false and take the label's colour.
+// nothing into it. The label's colour does not tint it, but its alpha is still to be
+// multiplied by the label's alpha times its group's opacity, by whoever puts it in a draw
+// command (GlyphQuad::color is drawn as it stands). Other glyphs are white with ownColor
+// false and take the run's colour.
 struct TextLayout {
   std::vector<GlyphQuad> glyphs;
   Rect bounds;                     // around every glyph; empty when there is none

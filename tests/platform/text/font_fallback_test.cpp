@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/JsonFile.h"
 #include "platform/text/FontCheck.h"
 #include "tests/platform/text/TextFixture.h"
 
@@ -190,9 +191,36 @@ TEST_F(FontFallbackTest, FaultsInFontsJsonAreLoggedWithTheirPath) {
   }
 }
 
-TEST_F(FontFallbackTest, TheShippedFontsCheckClean) {
+// Every label text of the shipped scenes, French and Arabic.
+void collectTexts(const nlohmann::json& v, std::vector<std::string>& out) {
+  if (v.is_object()) {
+    for (const auto& [key, value] : v.items()) {
+      if (key == "text" && value.is_string()) out.push_back(value.get<std::string>());
+      collectTexts(value, out);
+    }
+  } else if (v.is_array()) {
+    for (const nlohmann::json& e : v) collectTexts(e, out);
+  }
+}
+
+TEST_F(FontFallbackTest, TheShippedFontsCheckCleanAndHaveEveryShippedCharacter) {
   EXPECT_TRUE(checkFontFolder(kShippedFonts).empty());
-  EXPECT_FALSE(layOut("Leçon ﺎﺒﺣﺮﻣ <b>gras</b>", box(20, 400, 100)).missingCharacters);
+  std::vector<std::string> texts;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(KITAB_TEST_CONTENT_DIR) / "scenes")) {
+    nlohmann::json scene;
+    DataFaults faults(entry.path().string());
+    ASSERT_TRUE(readJsonFile(entry.path(), scene, faults)) << entry.path();
+    collectTexts(scene, texts);
+  }
+  ASSERT_GT(texts.size(), 50u);
+  for (const std::string& t : texts) {
+    for (FontStyle style : {FontStyle::Normal, FontStyle::Bold}) {
+      TextSettings s = box(24, 400, 200);
+      s.style = style;
+      EXPECT_FALSE(layOut(t, s).missingCharacters) << t;
+    }
+  }
   EXPECT_TRUE(capture.lines().empty());
 }
 
