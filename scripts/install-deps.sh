@@ -15,6 +15,8 @@ packages=(
   pkg-config
   libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
+  # Text: FreeType rasterises, HarfBuzz shapes; the shipped fonts come from fonts-dejavu-core.
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # A display server for the window tests.
   xvfb xauth
   # The content tool that shapes Arabic texts (scripts/shape-arabic.py), for its test.

@@ -112,6 +112,33 @@ for name, data in seeds.items():
     open(os.path.join(out, name), "wb").write(data)
 PY
       copy_matching "$dir" -iname '*.wav' ;;
+    # The shipped fonts, whole.
+    font_fuzz) copy_matching "$dir" -path "*/fonts/*" -name '*.ttf' ;;
+    # Every label text of the shipped scenes, and a few with tags, each after two bytes of
+    # settings (font size, then alignment and wrapping; see rich_text_fuzz.cpp).
+    rich_text_fuzz)
+      python3 - "$root/content" "$dir" <<'PY'
+import glob, json, os, sys
+texts = ["<b>gras</b> <i>penché</i> <color=#ff0000>rouge</color> <size=40>grand</size>",
+         "<color=#00ff0080><b><i>a</i></b></color>\nfin", "<size=abc>x</b><color=#zz0000>"]
+def walk(v):
+    if isinstance(v, dict):
+        for k, x in v.items():
+            if k == "text" and isinstance(x, str):
+                texts.append(x)
+            walk(x)
+    elif isinstance(v, list):
+        for x in v:
+            walk(x)
+for f in glob.glob(os.path.join(sys.argv[1], "scenes", "*.json")):
+    try:
+        walk(json.load(open(f, encoding="utf-8")))
+    except ValueError:
+        continue
+for i, t in enumerate(sorted(set(texts))):
+    open(os.path.join(sys.argv[2], "text%d" % i), "wb").write(bytes([i % 40, i % 36]) + t.encode())
+PY
+      ;;
   esac
   # Inputs that once failed are where a regression would show first.
   if [ -d "$root/tests/fuzz/regressions/$name" ]; then

@@ -22,6 +22,7 @@
 #include "platform/host/GatedOutput.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/runtime/Engine.h"
+#include "platform/text/FontCheck.h"
 #include "platform/tour/TourPlayer.h"
 
 namespace kitab {
@@ -368,6 +369,8 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
     if (it->is_directory(kind)) continue;
     const std::string relative = it->path().lexically_relative(folder).generic_string();
     if (relative == "build.json" || relative.rfind("scenes/", 0) == 0) continue;
+    // The fonts folder is the text system's, checked below as a run reads it.
+    if (relative.rfind("fonts/", 0) == 0) continue;
     if (relative.rfind("tours/", 0) == 0) {
       platform::DataFaults tourFaults(relative);
       std::filesystem::path file;
@@ -388,6 +391,11 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
   }
   host.assets().checkSceneNames({}, nullptr);
   for (const platform::DataFault& f : unknownScenes) {
+    platform::DataFaults one(f.file);
+    one.add(f.path, f.message);
+    faults.append(one);
+  }
+  for (const platform::DataFault& f : platform::checkFontFolder(folder / "fonts")) {
     platform::DataFaults one(f.file);
     one.add(f.path, f.message);
     faults.append(one);

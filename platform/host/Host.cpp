@@ -18,6 +18,7 @@
 #include "platform/packages/messaging/PushTransport.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/text/TextSystem.h"
 
 namespace platform {
 
@@ -34,6 +35,7 @@ bool Host::open(const std::filesystem::path& folder, EngineConfig config,
   if (isOpen()) return false;
   auto engine = std::make_unique<Engine>(std::move(config));
   if (install.modules) install.modules(*engine);
+  if (auto* text = engine->service<TextSystem>()) text->setFontFolder(folder / "fonts");
   applyScreen(screen_, engine->application());
   auto assets = std::make_unique<AssetDatabase>(ContentRoot(folder), engine->registry());
   if (install.contentKinds) install.contentKinds(*engine, *assets);
