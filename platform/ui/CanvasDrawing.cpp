@@ -179,7 +179,7 @@ void drawText(Text& text, const Rect& area, const Inherited& in, TextSystem* sys
     return;
   }
   const TextLayout& layout = text.layoutCache().get(*system, text.settings(area.size()));
-  run.atlas = Ref<Texture2D>(&system->atlas());
+  run.atlas = layout.atlas;  // what its uvs are over, should the atlas have been replaced since
   run.glyphs.assign(layout.glyphs.begin(), layout.glyphs.end());
   run.glyphBounds = layout.bounds;
   // A glyph of its own colour still takes the label's opacity and its control's tint.

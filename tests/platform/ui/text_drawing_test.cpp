@@ -84,6 +84,8 @@ TEST_F(TextDrawingTest, TheRunCarriesTheCachedLayoutAndIsLaidOutOnlyWhenSomethin
   const TextLayout& layout = t.layoutCache().get(textSystem(), t.settings({300, 60}));
   EXPECT_EQ(t.layoutCache().layouts(), 1u);
   EXPECT_EQ(run.atlas.get(), &textSystem().atlas());
+  EXPECT_EQ(run.atlas.get(), layout.atlas.get());
+  EXPECT_FALSE(run.glyphs.empty());
   ASSERT_EQ(run.glyphs.size(), layout.glyphs.size());
   EXPECT_EQ(run.glyphBounds, layout.bounds);
   for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
