@@ -6,7 +6,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace platform::test {
 namespace {
@@ -85,6 +87,59 @@ TEST_F(LessonSceneTest, ABadAssetIsAFaultOfTheScene) {
                             0),
             0u)
       << faults[0];
+}
+
+// The interface's settings as a scene file writes them: names for the kinds, a record for a
+// button's colours, a reference for the graphic it tints.
+TEST_F(AssetsTest, InterfaceSettingsReadFromASceneFile) {
+  write("scenes/menu.json", R"({"objects": [
+    {"name": "Play", "components": [
+      {"type": "RectTransform"},
+      {"type": "Image", "fields": {"type": "Filled", "fillMethod": "Radial90", "fillOrigin": 2,
+                                   "fillClockwise": false, "preserveAspect": true}},
+      {"type": "Button", "fields": {"transition": "ColorTint",
+        "targetGraphic": {"ref": "Play/Label", "component": "Text"},
+        "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0.25}}}],
+     "children": [
+      {"name": "Label", "components": [
+        {"type": "RectTransform"},
+        {"type": "Text", "fields": {"text": "Jouer", "alignment": "UpperLeft", "fontStyle": "Bold",
+                                    "horizontalOverflow": "Overflow", "lineSpacing": 1.2}}]}]}
+  ]})");
+  std::unique_ptr<Scene> scene;
+  ASSERT_EQ(build("menu", scene), std::vector<std::string>{});
+  SceneObject* play = scene->find("Play");
+  ASSERT_NE(play, nullptr);
+  const Image* image = play->getComponent<Image>();
+  EXPECT_EQ(image->type, ImageType::Filled);
+  EXPECT_EQ(image->fillMethod, FillMethod::Radial90);
+  EXPECT_EQ(image->fillOrigin, 2);
+  EXPECT_FALSE(image->fillClockwise);
+  EXPECT_TRUE(image->preserveAspect);
+  const Button* button = play->getComponent<Button>();
+  const Text* label = scene->find("Play/Label")->getComponent<Text>();
+  EXPECT_EQ(button->targetGraphic.get(), label);
+  EXPECT_EQ(button->colors.pressedColor, (Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(button->colors.fadeDuration, 0.25f);
+  EXPECT_EQ(button->colors.normalColor, kColorWhite);
+  EXPECT_EQ(label->alignment, TextAlignment::UpperLeft);
+  EXPECT_EQ(label->fontStyle, FontStyle::Bold);
+  EXPECT_EQ(label->horizontalOverflow, HorizontalWrapMode::Overflow);
+  EXPECT_EQ(label->verticalOverflow, VerticalWrapMode::Truncate);
+  EXPECT_FLOAT_EQ(label->lineSpacing, 1.2f);
+
+  write("scenes/bad.json", R"({"objects": [{"name": "B", "components": [
+    {"type": "Image", "fields": {"fillOrigin": 7}},
+    {"type": "Button", "fields": {"colors": {"pressed": [1, 1, 1, 1]}}},
+    {"type": "Text", "fields": {"alignment": "Middle"}}]}]})");
+  const std::vector<std::string> faults = build("bad", scene);
+  ASSERT_EQ(faults.size(), 3u);
+  EXPECT_NE(faults[0].find("/objects/0/components/0/fields/fillOrigin"), std::string::npos)
+      << faults[0];
+  EXPECT_NE(faults[1].find("/objects/0/components/1/fields/colors"), std::string::npos)
+      << faults[1];
+  EXPECT_NE(faults[2].find("/objects/0/components/2/fields/alignment"), std::string::npos)
+      << faults[2];
 }
 
 }  // namespace
