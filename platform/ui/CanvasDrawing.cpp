@@ -360,7 +360,9 @@ void drawElement(SceneObject& o, const Inherited& above, bool isRoot, Pass& pass
         drawScrollbarParts(static_cast<const Scrollbar&>(c), area, here, pass.out);
       }
     }
-    if (h.view != nullptr && h.view->isActiveAndEnabled()) {
+    // The viewport clips whether or not scrolling is on: the menu turns scrolling off while a
+    // book opens, and its list must not spill out meanwhile.
+    if (h.view != nullptr && !h.view->isDestroyPending()) {
       const Rect viewport = place(area, here).bounds();
       here.clip = here.clipped ? here.clip.intersect(viewport) : viewport;
       here.clipped = true;

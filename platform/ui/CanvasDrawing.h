@@ -8,7 +8,8 @@
 // component order, then the parts of its slider or scroll bar. Skipped: inactive objects,
 // disabled graphics, the subtree of a disabled canvas, empty texts, and whatever ends up fully
 // transparent. Canvas groups multiply their opacity into everything under them; a scroll
-// view clips its content to its own rectangle (the viewport) while it is enabled. A nested
+// view clips its content to its own rectangle (the viewport), enabled or not (disabling it
+// stops scrolling, not the clipping). A nested
 // canvas draws as a canvas of its own.
 //
 // An image's quad carries how its sprite covers it: the fill of a filled image (a simple one

@@ -236,8 +236,15 @@ TEST_F(CanvasDrawingTest, ScrollViewsClipTheirContentToTheViewport) {
   // Nested views clip to the part of their viewport that the outer one shows.
   EXPECT_EQ(f.quads[3].place.clip, (Rect{{150, 175}, {250, 225}}));
   EXPECT_FALSE(f.quads[4].place.clipped);
+  // Scrolling turned off (as the menu does while a book opens) still clips; a view that goes
+  // away does not.
   view.setEnabled(false);
+  EXPECT_TRUE(overlay().quads[1].place.clipped);
   innerView.setEnabled(false);
+  EXPECT_EQ(overlay().quads[3].place.clip, (Rect{{150, 175}, {250, 225}}));
+  lesson().destroy(view);
+  lesson().destroy(innerView);
+  engine.step();
   EXPECT_FALSE(overlay().quads[1].place.clipped);
 }
 
