@@ -70,16 +70,16 @@ struct Canvas {
                                 36.0f + 72.0f * static_cast<float>(r));
         platform::SceneObject& cell = element(scene, root, "Cell", at, {124, 68});
         cell.addComponent<platform::Image>().color = {0.2f, 0.3f, 0.5f, 1.0f};
-        element(scene, cell, "Icon", at + platform::Vec2(-48, 0), {24, 24})
+        element(scene, cell, "Icon", at + platform::Vec2(-50, 0), {20, 20})
             .addComponent<platform::Image>()
             .sprite = platform::Ref(*icon);
         auto& french = element(scene, cell, "Fr", at + platform::Vec2(10, 16), {100, 30})
                            .addComponent<platform::Text>();
-        french.text = std::string(kFrench[i % 5]) + " " + std::to_string(i);
+        french.text = std::string(kFrench[i % 5]) + " n° " + std::to_string(i);
         french.fontSize = 14;
         auto& arabic = element(scene, cell, "Ar", at + platform::Vec2(10, -16), {100, 30})
                            .addComponent<platform::Text>();
-        arabic.text = std::string(kArabic[i % 5]) + " " + std::to_string(i);
+        arabic.text = std::string(kArabic[i % 5]) + " - " + std::to_string(i);
         arabic.fontSize = 14;
         auto& fill = element(scene, cell, "Fill", at + platform::Vec2(52, 24), {16, 16})
                          .addComponent<platform::Image>();

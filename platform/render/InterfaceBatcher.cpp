@@ -20,10 +20,6 @@ inline std::uint32_t packColor(Color c) {
   return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 Rect unite(const Rect& a, const Rect& b) {
   return Rect{glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
@@ -102,75 +98,111 @@ struct Writer {
 
 }  // namespace
 
-std::uint32_t InterfaceBatcher::assign(const Texture2D* texture, const Rect& bounds,
+InterfaceBatcher::Cells InterfaceBatcher::cellsOf(const Rect& r) const {
+  const auto cell = [](float v, float origin, float scale, int count) {
+    const float c = (v - origin) * scale;
+    return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(count - 1)));
+  };
+  return Cells{cell(r.min.y, gridOrigin_.y, gridScale_.y, kGridRows),
+               cell(r.max.y, gridOrigin_.y, gridScale_.y, kGridRows),
+               cell(r.min.x, gridOrigin_.x, gridScale_.x, kGridColumns),
+               cell(r.max.x, gridOrigin_.x, gridScale_.x, kGridColumns)};
+}
+
+std::uint32_t InterfaceBatcher::assign(const Texture2D* texture, const Cells& cells,
                                        std::uint32_t quads) {
-  // The last draw it overlaps bounds how early it may go; the earliest draw from there that
-  // shows its texture (or no texture yet) takes it.
+  // The last draw that covers any of its cells bounds how early it may go; the earliest draw
+  // from there that shows its texture (or no texture yet) takes it.
   const std::size_t n = batches_.size();
-  const std::size_t lowest = n - std::min(n - floor_, kLookBack);
-  std::size_t from = lowest;
-  for (std::size_t b = n; b > lowest; --b) {
-    if (overlaps(open_[b - 1].bounds, bounds)) {
-      from = b - 1;
+  const auto width = static_cast<std::size_t>(cells.column1 - cells.column0 + 1);
+  std::size_t from = std::max(floor_, n - std::min(n, kLookBack));
+  std::uint16_t last = 0;
+  for (int r = cells.row0; r <= cells.row1; ++r) {
+    const std::uint16_t* row =
+        grid_.data() + static_cast<std::size_t>(r * kGridColumns + cells.column0);
+    last = std::max(last, *std::max_element(row, row + width));
+  }
+  if (last > 0) from = std::max(from, static_cast<std::size_t>(last - 1));
+  std::size_t chosen = n;
+  for (std::size_t b = from; b < n; ++b) {
+    const InterfaceBatch& batch = batches_[b];
+    if (texture == nullptr || batch.texture == nullptr || batch.texture == texture) {
+      chosen = b;
       break;
     }
   }
-  for (std::size_t b = from; b < n; ++b) {
-    InterfaceBatch& batch = batches_[b];
-    if (texture == nullptr || batch.texture == nullptr || batch.texture == texture) {
-      if (batch.texture == nullptr) batch.texture = texture;
-      batch.quadCount += quads;
-      open_[b].bounds = unite(open_[b].bounds, bounds);
-      return static_cast<std::uint32_t>(b);
-    }
+  if (chosen == n) batches_.push_back(InterfaceBatch{texture, 0, 0});
+  InterfaceBatch& batch = batches_[chosen];
+  if (batch.texture == nullptr) batch.texture = texture;
+  batch.quadCount += quads;
+  // Every draw that covered these cells comes at or before the chosen one.
+  const auto mark = static_cast<std::uint16_t>(std::min<std::size_t>(chosen + 1, 0xffff));
+  for (int r = cells.row0; r <= cells.row1; ++r) {
+    std::uint16_t* row = grid_.data() + static_cast<std::size_t>(r * kGridColumns + cells.column0);
+    std::fill(row, row + width, mark);
   }
-  batches_.push_back(InterfaceBatch{texture, 0, quads});
-  open_.push_back(Open{bounds});
-  return static_cast<std::uint32_t>(n);
+  return static_cast<std::uint32_t>(chosen);
 }
 
 void InterfaceBatcher::build(std::span<const RenderCommand> commands, bool overlay) {
   elements_.clear();
   batches_.clear();
-  open_.clear();
   floor_ = 0;
   QuadPieces pieces;
-  const Mat4* canvas = nullptr;
 
-  // Which draw each element joins.
+  // What each element draws, where, and with which texture.
+  Rect all{Vec2(kNoClip), Vec2(-kNoClip)};
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const RenderCommand& command = commands[i];
     const CanvasPlacement* place = nullptr;
-    const Texture2D* texture = nullptr;
-    Rect bounds;
-    std::uint32_t quads = 0;
+    // Filled in place: an element built aside and copied in stalls on its own stores.
+    Element& e = elements_.emplace_back();
+    e.command = static_cast<std::uint32_t>(i);
     if (const auto* quad = std::get_if<DrawQuadCommand>(&command)) {
       if (isPlainQuad(*quad)) {
-        quads = 1;
+        e.quads = 1;
       } else {
         quadPieces(*quad, pieces);
-        quads = static_cast<std::uint32_t>(pieces.count);
+        e.quads = static_cast<std::uint32_t>(pieces.count);
       }
       place = &quad->place;
-      texture = quad->texture.get();
-      bounds = cornerBounds(quad->place.corners);
+      e.texture = quad->texture.get();
+      e.bounds = cornerBounds(quad->place.corners);
     } else if (const auto* run = std::get_if<DrawGlyphRunCommand>(&command)) {
-      texture = run->atlas.get();
-      if (texture == nullptr) continue;
-      quads = static_cast<std::uint32_t>(run->glyphs.size());
+      e.texture = run->atlas.get();
+      if (e.texture == nullptr) {
+        elements_.pop_back();
+        continue;
+      }
+      e.quads = static_cast<std::uint32_t>(run->glyphs.size());
       place = &run->place;
-      bounds = runBounds(*run, runFrame(*run, overlay));
+      e.bounds = runBounds(*run, runFrame(*run, overlay));
     } else {
+      elements_.pop_back();
       continue;
     }
-    if (quads == 0) continue;
-    bounds = visibleBounds(bounds, *place);
-    if (place->clipped && empty(bounds)) continue;
-    if (!overlay && (canvas == nullptr || *canvas != place->canvasToWorld)) {
-      floor_ = batches_.size();
-      canvas = &place->canvasToWorld;
+    e.bounds = visibleBounds(e.bounds, *place);
+    if (e.quads == 0 || (place->clipped && empty(e.bounds))) {
+      elements_.pop_back();
+      continue;
     }
-    elements_.push_back(Element{static_cast<std::uint32_t>(i), assign(texture, bounds, quads)});
+    e.canvas = &place->canvasToWorld;
+    all = unite(all, e.bounds);
+  }
+
+  // Which draw each element joins, judged on a coarse grid over them all: elements that share
+  // no cell cannot overlap. A shared cell may be a false overlap; it only costs a draw.
+  gridOrigin_ = all.min;
+  const Vec2 span = glm::max(all.size(), Vec2(1e-6f));
+  gridScale_ = Vec2(static_cast<float>(kGridColumns), static_cast<float>(kGridRows)) / span;
+  grid_.assign(static_cast<std::size_t>(kGridRows * kGridColumns), 0);
+  const Mat4* canvas = nullptr;
+  for (Element& e : elements_) {
+    if (!overlay && (canvas == nullptr || *canvas != *e.canvas)) {
+      floor_ = batches_.size();
+      canvas = e.canvas;
+    }
+    e.batch = assign(e.texture, cellsOf(e.bounds), e.quads);
   }
 
   // The draws' places in the stream.

@@ -2,10 +2,11 @@
 // into one vertex stream of quads and the draws that show it. Consecutive elements that show
 // the same texture share a draw, and an element may join an earlier draw of its texture when
 // nothing drawn since overlaps it, so a menu of pictures and labels goes out in a few draws
-// whatever its order. Plain colours join any draw (their vertices say not to sample), clip
-// rectangles travel with the vertices (the device discards outside them), and elements that
-// are clipped away entirely are left out. On a world frame elements of different canvases
-// are never reordered past each other.
+// whatever its order (overlaps are judged on a grid of 128 x 64 cells over the run's elements,
+// so two elements in one cell count as overlapping). Plain colours join any draw (their vertices
+// say not to sample), clip rectangles travel with the vertices (the device discards outside them),
+// and elements that are clipped away entirely are left out. On a world frame elements of different
+// canvases are never reordered past each other.
 //
 // Device-independent, so the GPU back ends share it and a benchmark can measure it. Storage is
 // kept between builds: a steady frame allocates nothing. Batches name their texture by address,
@@ -59,21 +60,34 @@ class InterfaceBatcher {
   std::size_t quadCount() const { return vertices_.size() / kVerticesPerQuad; }
 
  private:
+  // The overlap grid: each cell holds 1 + the last draw that covers it (0: none yet).
+  static constexpr int kGridRows = 64;
+  static constexpr int kGridColumns = 128;
+  struct Cells {
+    int row0 = 0;
+    int row1 = 0;
+    int column0 = 0;
+    int column1 = 0;
+  };
   struct Element {
     std::uint32_t command = 0;
     std::uint32_t batch = 0;
-  };
-  struct Open {
-    Rect bounds;  // canvas space, around everything in it
+    std::uint32_t quads = 0;
+    const Texture2D* texture = nullptr;
+    const Mat4* canvas = nullptr;
+    Rect bounds;  // canvas space, clipped
   };
 
   template <bool World>
   void writeQuads(std::span<const RenderCommand> commands, bool overlay);
-  std::uint32_t assign(const Texture2D* texture, const Rect& bounds, std::uint32_t quads);
+  Cells cellsOf(const Rect& r) const;
+  std::uint32_t assign(const Texture2D* texture, const Cells& cells, std::uint32_t quads);
 
   std::vector<Element> elements_;
   std::vector<InterfaceBatch> batches_;
-  std::vector<Open> open_;  // one per batch
+  std::vector<std::uint16_t> grid_;  // kGridRows x kGridColumns, row by row
+  Vec2 gridOrigin_{0.0f};
+  Vec2 gridScale_{1.0f};
   std::vector<std::uint32_t> cursor_;
   std::vector<InterfaceVertex> vertices_;
   std::size_t floor_ = 0;  // batches below it belong to another canvas

@@ -84,10 +84,10 @@ TEST_F(InterfaceBatcherTest, OverlappingElementsOfOtherTexturesKeepTheirOrder) {
   batcher.build(commands, true);
   ASSERT_EQ(batcher.batches().size(), 3u);
   EXPECT_EQ(batcher.batches()[2].texture, &icons);
-  // Touching edges are not an overlap.
+  // Apart, the last joins the first.
   const std::vector<RenderCommand> apart = {quad(Rect{{0, 0}, {50, 50}}, &icons),
-                                            quad(Rect{{50, 0}, {100, 50}}, &atlas),
-                                            quad(Rect{{100, 0}, {150, 50}}, &icons)};
+                                            quad(Rect{{60, 0}, {110, 50}}, &atlas),
+                                            quad(Rect{{120, 0}, {170, 50}}, &icons)};
   batcher.build(apart, true);
   EXPECT_EQ(batcher.batches().size(), 2u);
 }
