@@ -77,6 +77,22 @@ TEST_F(InterfaceBatcherTest, AMenuOfBackgroundsIconsAndLabelsGoesOutInTwoDraws) 
   }
 }
 
+TEST_F(InterfaceBatcherTest, AGridOfCellsStillGoesOutInTwoDraws) {
+  // Each label's draw spreads over the whole grid, yet no later icon touches a label.
+  std::vector<RenderCommand> commands;
+  for (int row = 0; row < 5; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      const Vec2 at(200.0f * static_cast<float>(column), 100.0f * static_cast<float>(row));
+      commands.push_back(quad(Rect{at, at + Vec2(190, 90)}));
+      commands.push_back(quad(Rect{at + Vec2(5, 30), at + Vec2(35, 60)}, &icons));
+      commands.push_back(
+          run(Rect{at + Vec2(60, 0), at + Vec2(190, 90)}, atlas, {glyph(Rect{{0, 30}, {60, 60}})}));
+    }
+  }
+  batcher.build(commands, true);
+  EXPECT_EQ(batcher.batches().size(), 2u);
+}
+
 TEST_F(InterfaceBatcherTest, OverlappingElementsOfOtherTexturesKeepTheirOrder) {
   const std::vector<RenderCommand> commands = {quad(Rect{{0, 0}, {50, 50}}, &icons),
                                                quad(Rect{{25, 25}, {75, 75}}, &atlas),
