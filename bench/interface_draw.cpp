@@ -11,6 +11,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/EngineWorld.h"
+#include "bench/support/InterfaceElement.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -31,14 +32,7 @@ namespace {
 constexpr int kButtons = 200;
 constexpr int kCubes = 100;
 
-platform::SceneObject& element(platform::Scene& scene, platform::SceneObject& parent,
-                               const std::string& name, platform::Vec2 centre,
-                               platform::Vec2 size) {
-  platform::SceneObject& o = scene.createObject(name, &parent.transform());
-  o.transform().setPosition(platform::Vec3(centre, 0));
-  o.addComponent<platform::RectTransform>().size = size;
-  return o;
-}
+using bench::element;
 
 void runFrames(benchmark::State& state, bool showInterface) {
   bench::EngineWorld world;

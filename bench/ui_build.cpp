@@ -16,6 +16,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/EngineWorld.h"
+#include "bench/support/InterfaceElement.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/InterfaceBatcher.h"
@@ -38,14 +39,7 @@ const char* const kFrench[] = {"Le cœur", "L'œil", "La fleur", "Le volcan", "L
 // Shaped presentation forms in visual order, as the lessons store them.
 const char* const kArabic[] = {"ﺐﻠﻘﻟﺍ", "ﻦﻴﻌﻟﺍ", "ﺓﺮﻫﺰﻟﺍ", "ﻥﺎﻛﺮﺒﻟﺍ", "ﺮﻤﻘﻟﺍ"};
 
-platform::SceneObject& element(platform::Scene& scene, platform::SceneObject& parent,
-                               const std::string& name, platform::Vec2 centre,
-                               platform::Vec2 size) {
-  platform::SceneObject& o = scene.createObject(name, &parent.transform());
-  o.transform().setPosition(platform::Vec3(centre, 0));
-  o.addComponent<platform::RectTransform>().size = size;
-  return o;
-}
+using bench::element;
 
 struct Canvas {
   bench::EngineWorld world;
