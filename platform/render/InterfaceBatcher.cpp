@@ -120,7 +120,7 @@ std::uint32_t InterfaceBatcher::assign(const Texture2D* texture, const Cells& ce
   for (int r = cells.row0; r <= cells.row1; ++r) {
     const std::uint16_t* row =
         grid_.data() + static_cast<std::size_t>(r * kGridColumns + cells.column0);
-    last = std::max(last, *std::max_element(row, row + width));
+    for (std::size_t c = 0; c < width; ++c) last = std::max(last, row[c]);
   }
   if (last > 0) from = std::max(from, static_cast<std::size_t>(last - 1));
   std::size_t chosen = n;
