@@ -114,6 +114,8 @@ PY
       copy_matching "$dir" -iname '*.wav' ;;
     # The shipped fonts, whole.
     font_fuzz) copy_matching "$dir" -path "*/fonts/*" -name '*.ttf' ;;
+    # The shipped fonts.json and the broken ones kept as regressions.
+    fonts_json_fuzz) copy_matching "$dir" -path "*/fonts/*" -name 'fonts.json' ;;
     # Every label text of the shipped scenes, and a few with tags, each after two bytes of
     # settings (font size, then alignment and wrapping; see rich_text_fuzz.cpp).
     rich_text_fuzz)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrawingFixture.h"
+#include "platform/ui/CanvasDrawing.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
