@@ -106,6 +106,8 @@ seeds = {
     "stereo16": wav(1, 2, 44100, 16, struct.pack("<4h", 1, -1, 2, -2)),
     "float": wav(3, 1, 48000, 32, struct.pack("<3f", 0.5, -0.25, 1.0)),
     "extensible": wav(3, 2, 22050, 32, struct.pack("<2f", 0.1, 0.2), extensible=True),
+    "mono24": wav(1, 1, 8000, 24, bytes([0, 0, 0x80, 0xff, 0xff, 0x7f, 1, 2, 3, 0])),
+    "extensible24": wav(1, 2, 44100, 24, bytes(range(12)), extensible=True),
     "list": wav(1, 1, 16000, 16, struct.pack("<2h", 5, 6), extra=b"LIST\3\0\0\0abc\0"),
 }
 for name, data in seeds.items():

@@ -1,4 +1,4 @@
-// Sound and video assets. Sounds are WAV files (16-bit PCM or 32-bit float, mono or stereo;
+// Sound and video assets. Sounds are WAV files (16- or 24-bit PCM or 32-bit float, mono or stereo;
 // the length follows from the file) or, where only the timing matters, a JSON asset with a
 // length; videos are a JSON asset with a length until video files are read. The asset
 // database owns the loaded clips; sources and players refer to them.

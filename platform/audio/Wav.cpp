@@ -47,11 +47,12 @@ Status parseFormat(std::span<const std::uint8_t> chunk, Format& f) {
     if (chunk.size() < 26) return Status::fail("the extensible format chunk is too short");
     f.code = read16(chunk, 24);
   }
-  const bool pcm16 = f.code == kFormatPcm && f.bits == 16;
+  const bool pcm = f.code == kFormatPcm && (f.bits == 16 || f.bits == 24);
   const bool float32 = f.code == kFormatFloat && f.bits == 32;
-  if (!pcm16 && !float32) {
+  if (!pcm && !float32) {
     return Status::fail("unsupported sample format " + std::to_string(f.code) + " with " +
-                        std::to_string(f.bits) + " bits (16-bit PCM and 32-bit float are read)");
+                        std::to_string(f.bits) +
+                        " bits (16- and 24-bit PCM and 32-bit float are read)");
   }
   if (f.channels != 1 && f.channels != 2) {
     return Status::fail("unsupported channel count " + std::to_string(f.channels));
@@ -113,6 +114,13 @@ Status decodeWav(std::span<const std::uint8_t> bytes, std::string name,
         if (format->bits == 16) {
           samples[i] =
               static_cast<float>(static_cast<std::int16_t>(read16(chunk, i * 2))) / 32768.0f;
+        } else if (format->bits == 24) {
+          // Placed in the top three bytes of a 32-bit word, the sign comes out right.
+          const std::size_t b = i * 3;
+          const std::uint32_t raw = (std::uint32_t{chunk[b]} << 8) |
+                                    (std::uint32_t{chunk[b + 1]} << 16) |
+                                    (std::uint32_t{chunk[b + 2]} << 24);
+          samples[i] = static_cast<float>(static_cast<std::int32_t>(raw)) / 2147483648.0f;
         } else {
           const std::uint32_t raw = read32(chunk, i * 4);
           float v;

@@ -1,8 +1,8 @@
-// WAV files: reading 16-bit PCM and 32-bit float files (mono or stereo) into an AudioClip,
-// and writing float samples as a 16-bit PCM file. A malformed or truncated file is an error
-// Status naming the fault; nothing here trusts a size read from the file, and the limits below
-// are checked before any sample memory is taken. Only regular files are opened. Pure
-// functions.
+// WAV files: reading 16- and 24-bit PCM and 32-bit float files (mono or stereo, plain or
+// extensible headers) into an AudioClip, and writing float samples as a 16-bit PCM file. A
+// malformed or truncated file is an error Status naming the fault; nothing here trusts a size
+// read from the file, and the limits below are checked before any sample memory is taken. Only
+// regular files are opened. Pure functions.
 #pragma once
 
 #include <cstddef>

@@ -63,6 +63,10 @@ std::vector<std::uint8_t> build(const WavLayout& s) {
   for (float v : s.samples) {
     if (s.bits == 16) {
       body.u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
+    } else if (s.bits == 24) {
+      const auto raw =
+          static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(v * 8388607)));
+      for (int k = 0; k < 3; ++k) body.b.push_back(static_cast<std::uint8_t>(raw >> (8 * k)));
     } else {
       std::uint32_t raw;
       std::memcpy(&raw, &v, 4);
@@ -101,6 +105,12 @@ TEST(Wav, ReadsPcmAndFloatFilesInMonoAndStereo) {
   std::vector<Case> cases = {
       {"16-bit mono", {.samples = ramp}, 1, 8.0f / 8000},
       {"16-bit stereo", {.channels = 2, .samples = ramp}, 2, 4.0f / 8000},
+      {"24-bit mono", {.bits = 24, .samples = ramp}, 1, 8.0f / 8000},
+      {"24-bit stereo", {.channels = 2, .bits = 24, .samples = ramp}, 2, 4.0f / 8000},
+      {"extensible 24-bit PCM",
+       {.format = 0xFFFE, .channels = 2, .bits = 24, .samples = ramp, .formatSize = 40},
+       2,
+       4.0f / 8000},
       {"float mono", {.format = 3, .bits = 32, .samples = ramp}, 1, 8.0f / 8000},
       {"float stereo", {.format = 3, .channels = 2, .bits = 32, .samples = ramp}, 2, 4.0f / 8000},
       {"extensible float",
@@ -115,7 +125,7 @@ TEST(Wav, ReadsPcmAndFloatFilesInMonoAndStereo) {
     auto bytes = build(c.layout);
     if (c.layout.format == 0xFFFE) {
       const std::size_t sub = 12 + 8 + 24;  // fmt body + cbSize(2) + bits(2) + mask(4)
-      bytes[sub] = 3;
+      bytes[sub] = c.layout.bits == 24 ? 1 : 3;
       bytes[sub + 1] = 0;
     }
     std::unique_ptr<AudioClip> clip;
@@ -148,7 +158,14 @@ TEST(Wav, RefusesMalformedFiles) {
       {"truncated data", truncated},
       {"data size past the end", hugeData},
       {"8-bit PCM", build({.bits = 8, .samples = {}})},
-      {"24-bit PCM", build({.bits = 24, .samples = {}})},
+      {"20-bit PCM", build({.bits = 20, .samples = {}})},
+      {"24-bit float", build({.format = 3, .bits = 24, .samples = four})},
+      {"24-bit with a block size that lies",
+       build({.channels = 2, .bits = 24, .samples = four, .blockAlign = 8})},
+      {"24-bit partial frame", build({.bits = 24, .samples = four, .dataSize = 11})},
+      {"24-bit data size past the end",
+       build({.bits = 24, .samples = four, .dataSize = 0xfffffff0u})},
+      {"24-bit zero sample rate", build({.sampleRate = 0, .bits = 24, .samples = four})},
       {"16-bit float", build({.format = 3, .bits = 16, .samples = four})},
       {"compressed format", build({.format = 2, .samples = four})},
       {"three channels", build({.channels = 3, .samples = {0, 0, 0}})},
@@ -176,11 +193,15 @@ TEST(Wav, RefusesMalformedFiles) {
 }
 
 TEST(Wav, EveryTruncationOfAValidFileIsRefused) {
-  const auto bytes = build({.channels = 2, .samples = {0.1f, -0.2f, 0.3f, -0.4f}});
-  for (std::size_t n = 0; n < bytes.size(); ++n) {
-    SCOPED_TRACE(n);
-    std::unique_ptr<AudioClip> clip;
-    EXPECT_FALSE(decodeWav(std::span(bytes.data(), n), "cut", clip).isOk());
+  for (int bits : {16, 24}) {
+    const auto bytes = build({.channels = 2,
+                              .bits = static_cast<std::uint16_t>(bits),
+                              .samples = {0.1f, -0.2f, 0.3f, -0.4f}});
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, cut at " + std::to_string(n));
+      std::unique_ptr<AudioClip> clip;
+      EXPECT_FALSE(decodeWav(std::span(bytes.data(), n), "cut", clip).isOk());
+    }
   }
 }
 
