@@ -17,6 +17,8 @@ packages=(
   libsdl2-dev
   # Text: FreeType rasterises, HarfBuzz shapes; the shipped fonts come from fonts-dejavu-core.
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+  # Sound: Ogg Vorbis files are decoded with libvorbisfile.
+  libvorbis-dev
   # A display server for the window tests.
   xvfb xauth
   # The content tool that shapes Arabic texts (scripts/shape-arabic.py), for its test.

@@ -46,6 +46,8 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
   assets.addJsonLoader("AudioClip", loadAudioClipAsset);
   assets.addFileLoader(".wav", loadWavAsset);
   assets.addFileLoader(".WAV", loadWavAsset);
+  assets.addFileLoader(".ogg", loadOggAsset);
+  assets.addFileLoader(".OGG", loadOggAsset);
   assets.addJsonLoader("VideoClip", loadVideoClipAsset);
   assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
   assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);

@@ -1,6 +1,7 @@
 #include "platform/assets/MediaAssets.h"
 
 #include "platform/assets/detail/JsonFields.h"
+#include "platform/audio/Ogg.h"
 #include "platform/audio/Wav.h"
 
 namespace platform {
@@ -35,12 +36,23 @@ std::unique_ptr<Object> loadVideoClipAsset(const nlohmann::json& fields, const s
   return std::make_unique<VideoClip>(std::string(), length);
 }
 
-Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
+namespace {
+Status loadSoundFile(Status (*read)(const std::filesystem::path&, std::unique_ptr<AudioClip>&),
+                     const std::filesystem::path& file, std::unique_ptr<Object>& out) {
   std::unique_ptr<AudioClip> clip;
-  if (Status s = readWavFile(file, clip); !s) return s;
+  if (Status s = read(file, clip); !s) return s;
   if (!clip) return Status::fail("the file holds no sound");
   out = std::move(clip);
   return Status::ok();
+}
+}  // namespace
+
+Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
+  return loadSoundFile(readWavFile, file, out);
+}
+
+Status loadOggAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
+  return loadSoundFile(readOggFile, file, out);
 }
 
 }  // namespace platform

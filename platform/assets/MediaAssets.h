@@ -1,9 +1,10 @@
-// Sound and video assets. Sounds are WAV files (16- or 24-bit PCM or 32-bit float, mono or stereo;
-// the length follows from the file) or, where only the timing matters, a JSON asset with a
-// length; videos are a JSON asset with a length until video files are read. The asset
-// database owns the loaded clips; sources and players refer to them.
+// Sound and video assets. Sounds are WAV files (16- or 24-bit PCM or 32-bit float) or Ogg
+// Vorbis files, mono or stereo, whose length follows from the file, or, where only the timing
+// matters, a JSON asset with a length; videos are a JSON asset with a length until video files
+// are read. The asset database owns the loaded clips; sources and players refer to them.
 //
 //   sounds/click.wav
+//   sounds/music.ogg
 //   {"type": "AudioClip", "fields": {"length": 3.5}}
 //   {"type": "VideoClip", "fields": {"length": 12}}
 //
@@ -30,5 +31,7 @@ std::unique_ptr<Object> loadVideoClipAsset(const nlohmann::json& fields, const s
 
 // The AssetDatabase::FileLoader for ".wav".
 Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out);
+// The AssetDatabase::FileLoader for ".ogg".
+Status loadOggAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out);
 
 }  // namespace platform

@@ -62,6 +62,31 @@ TEST_F(AssetsTest, AFileThatIsNoWavIsAFaultOfTheSceneThatAsksForIt) {
   EXPECT_EQ(assets.count(), 0u);
 }
 
+TEST_F(AssetsTest, OggFilesAreClipsAsWavFilesAre) {
+  std::filesystem::create_directories(root / "sounds");
+  std::filesystem::copy_file(std::filesystem::path(KITAB_AUDIO_FIXTURES) / "stereo.ogg",
+                             root / "sounds/music.ogg");
+  AudioClip* clip = loadClean<AudioClip>("sounds/music.ogg");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "music");
+  EXPECT_NEAR(clip->length(), 0.2f, 1e-6);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->sampleRate(), 22050);
+
+  // A WAV file under an .ogg name is a fault naming the file, as is an empty one.
+  ASSERT_TRUE(writeWav16(root / "sounds/renamed.ogg", std::vector<float>(80, 0.5f), 8000, 1));
+  write("sounds/empty.ogg", "");
+  for (const char* path : {"sounds/renamed.ogg", "sounds/empty.ogg"}) {
+    SCOPED_TRACE(path);
+    DataFaults faults("scenes/lesson.json");
+    EXPECT_EQ(assets.load(path, faults, "/objects/0/components/0/fields/clip/asset"), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults.all()[0].path, "/objects/0/components/0/fields/clip/asset");
+    EXPECT_NE(faults.all()[0].message.find(path), std::string::npos) << faults.all()[0].message;
+  }
+  EXPECT_EQ(assets.count(), 1u);
+}
+
 TEST_F(AssetsTest, ClipsWrittenAsLengths) {
   write("sounds/narration.json", R"({"type": "AudioClip", "fields": {"length": 3.5}})");
   write("videos/intro.json", R"({"type": "VideoClip", "name": "Intro", "fields": {"length": 12}})");
