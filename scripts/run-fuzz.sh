@@ -114,6 +114,13 @@ for name, data in seeds.items():
     open(os.path.join(out, name), "wb").write(data)
 PY
       copy_matching "$dir" -iname '*.wav' ;;
+    # Tiny Ogg Vorbis sounds made with sox, the decoder's test files, then any the content ships.
+    ogg_fuzz)
+      sox -n -r 8000 -c 1 "$dir/mono8k.ogg" synth 0.02 sine 440
+      sox -n -r 44100 -c 2 "$dir/stereo44k.ogg" synth 0.01 sine 440 sine 660
+      sox -n -r 22050 -c 1 "$dir/silence.ogg" trim 0 0.01
+      cp "$root/tests/platform/audio/fixtures/"*.ogg "$dir/"
+      copy_matching "$dir" -iname '*.ogg' ;;
     # The shipped fonts, whole.
     font_fuzz) copy_matching "$dir" -path "*/fonts/*" -name '*.ttf' ;;
     # The shipped fonts.json and the broken ones kept as regressions.
