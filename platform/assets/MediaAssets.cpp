@@ -3,6 +3,7 @@
 #include "platform/assets/detail/JsonFields.h"
 #include "platform/audio/Ogg.h"
 #include "platform/audio/Wav.h"
+#include "platform/core/FileRead.h"
 
 namespace platform {
 
@@ -37,10 +38,16 @@ std::unique_ptr<Object> loadVideoClipAsset(const nlohmann::json& fields, const s
 }
 
 namespace {
-Status loadSoundFile(Status (*read)(const std::filesystem::path&, std::unique_ptr<AudioClip>&),
-                     const std::filesystem::path& file, std::unique_ptr<Object>& out) {
+using SoundDecoder = Status (*)(std::span<const std::uint8_t>, std::string,
+                                std::unique_ptr<AudioClip>&);
+// The database names the asset in its faults; the decoders' own faults follow it.
+Status loadSoundFile(SoundDecoder decode, std::size_t maxBytes, const std::filesystem::path& file,
+                     std::unique_ptr<Object>& out) {
+  std::string bytes;
+  if (Status s = readRegularFile(file, bytes, maxBytes); !s) return s;
   std::unique_ptr<AudioClip> clip;
-  if (Status s = read(file, clip); !s) return s;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (Status s = decode(std::span(data, bytes.size()), file.stem().string(), clip); !s) return s;
   if (!clip) return Status::fail("the file holds no sound");
   out = std::move(clip);
   return Status::ok();
@@ -48,11 +55,11 @@ Status loadSoundFile(Status (*read)(const std::filesystem::path&, std::unique_pt
 }  // namespace
 
 Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  return loadSoundFile(readWavFile, file, out);
+  return loadSoundFile(decodeWav, kMaxWavFileBytes, file, out);
 }
 
 Status loadOggAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  return loadSoundFile(readOggFile, file, out);
+  return loadSoundFile(decodeOgg, kMaxOggFileBytes, file, out);
 }
 
 }  // namespace platform
