@@ -170,7 +170,9 @@ for name in "${targets[@]}"; do
   seed "$name" "$work/corpus"
   rm -f "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-*
   echo "== $name for ${seconds} s ($(ls "$work/corpus" | wc -l) seeds)"
-  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  lsan=""
+  if [ -f "$root/tests/fuzz/$name.supp" ]; then lsan="suppressions=$root/tests/fuzz/$name.supp"; fi
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="$lsan" UBSAN_OPTIONS=print_stacktrace=1 \
      "$build_dir/bin/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
      -print_final_stats=1 -artifact_prefix="$work/" corpus >"$work/log" 2>&1) &
   pids+=($!)

@@ -123,6 +123,11 @@ std::string oggSecondsFault(std::uint64_t frames, std::uint64_t rate) {
          std::to_string(kMaxOggSeconds) + " are read";
 }
 
+std::string oggSamplesFault(std::uint64_t samples) {
+  return "the sound holds " + std::to_string(samples) + " samples; at most " +
+         std::to_string(kMaxOggSamples) + " are read";
+}
+
 }  // namespace
 
 Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
@@ -157,6 +162,10 @@ Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
   if (static_cast<std::uint64_t>(total) > maxFrames) {
     return Status::fail(oggSecondsFault(static_cast<std::uint64_t>(total), rate));
   }
+  const auto width = static_cast<std::uint64_t>(channels);
+  if (static_cast<std::uint64_t>(total) * width > kMaxOggSamples) {
+    return Status::fail(oggSamplesFault(static_cast<std::uint64_t>(total) * width));
+  }
 
   std::vector<float> samples;
   samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
@@ -171,6 +180,7 @@ Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
     }
     frames += static_cast<std::uint64_t>(got);
     if (frames > maxFrames) return Status::fail(oggSecondsFault(frames, rate));
+    if (frames * width > kMaxOggSamples) return Status::fail(oggSamplesFault(frames * width));
     for (long i = 0; i < got; ++i) {
       for (int c = 0; c < channels; ++c) {
         const float v = pcm[c][i];

@@ -20,6 +20,9 @@ namespace platform {
 // The same bounds as WAV files: a lesson's longest sound fits many times over.
 inline constexpr std::size_t kMaxOggFileBytes = std::size_t{64} << 20;
 inline constexpr std::uint32_t kMaxOggSeconds = 600;
+// A few kilobytes can say ten minutes at 192 kHz, so the decoded samples are bounded as well:
+// ten minutes of stereo at 48 kHz, 230 MB of floats.
+inline constexpr std::size_t kMaxOggSamples = std::size_t{600} * 48000 * 2;
 
 // Decodes the bytes of an Ogg Vorbis file into a new clip named `name`; `out` is left as it
 // was on failure. The file must hold one stream, whole, ending with its last page.

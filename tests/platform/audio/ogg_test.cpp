@@ -45,11 +45,15 @@ TEST(Ogg, DecodesMonoAndStereoSines) {
   struct Case {
     const char* file;
     int channels;
+    int rate;
+    std::size_t frames;         // as the file says: 0.2 s, or 0.01 s at 96 kHz
     std::vector<double> hertz;  // per channel
+    double within;              // a crossing more or less over the clip's length
   };
   const std::vector<Case> cases = {
-      {"sine440_mono.ogg", 1, {440}},
-      {"stereo.ogg", 2, {440, 880}},
+      {"sine440_mono.ogg", 1, 22050, 4410, {440}, 10},
+      {"stereo.ogg", 2, 22050, 4410, {440, 880}, 10},
+      {"stereo96k.ogg", 2, 96000, 960, {1000, 1000}, 100},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -58,13 +62,13 @@ TEST(Ogg, DecodesMonoAndStereoSines) {
     ASSERT_TRUE(s) << s.error();
     EXPECT_EQ(clip->name(), "tone");
     EXPECT_EQ(clip->channels(), c.channels);
-    EXPECT_EQ(clip->sampleRate(), 22050);
-    EXPECT_EQ(clip->frameCount(), 4410u);  // 0.2 s, as the file says
-    EXPECT_NEAR(clip->length(), 0.2f, 1e-6);
+    EXPECT_EQ(clip->sampleRate(), c.rate);
+    EXPECT_EQ(clip->frameCount(), c.frames);
+    EXPECT_NEAR(clip->length(), static_cast<double>(c.frames) / c.rate, 1e-6);
     for (int ch = 0; ch < c.channels; ++ch) {
       SCOPED_TRACE(ch);
       const ChannelShape shape = shapeOf(*clip, ch);
-      EXPECT_NEAR(shape.hertz, c.hertz[static_cast<std::size_t>(ch)], 10.0);
+      EXPECT_NEAR(shape.hertz, c.hertz[static_cast<std::size_t>(ch)], c.within);
       EXPECT_NEAR(shape.rms, 0.5 / std::sqrt(2.0), 0.02);  // a sine at half scale
     }
   }
