@@ -137,7 +137,8 @@ bubble b4 2.6 500-1300; bubble b5 3.7 280-750; bubble b6 4.5 450-1000; bubble b7
 mixall pond pondloop b1 b2 b3 b4 b5 b6 b7
 publish lesson_son_effet_eau pond -8 6
 
-gen birdair "synth 6 pinknoise" lowpass 400 vol 0.05
+gen birdairraw "synth 6.5 pinknoise" lowpass 400 vol 0.05
+loopify birdair birdairraw 6 0.5
 chirp c1 0.3 4200-2800 0.09; chirp c2 0.45 4300-2900 0.09; chirp c3 0.6 4500-3000 0.12
 chirp c4 1.8 2600-3800 0.15; chirp c5 2.05 2600-3900 0.15
 chirp c6 3.1 5000-3500 0.06; chirp c7 3.2 5000-3500 0.06; chirp c8 3.3 5100-3400 0.06; chirp c9 3.4 5200-3300 0.08
@@ -173,9 +174,10 @@ mixall gut gutloop g1 g2 g3 g4 g5 g6
 publish lesson_digestion_effet gut -7 4
 
 # Bees: two buzzing saws, wobbling at rates that fit the 4 s loop.
-gen bee1 "synth 4 sawtooth 208" bandpass 600 500h tremolo 3 50
-gen bee2 "synth 4 sawtooth 233" bandpass 700 500h tremolo 1.5 60 vol 0.7
-mixall bees bee1 bee2
+gen bee1 "synth 4.5 sawtooth 208" bandpass 600 500h tremolo 3 50
+gen bee2 "synth 4.5 sawtooth 233" bandpass 700 500h tremolo 1.5 60 vol 0.7
+mixall beesraw bee1 bee2
+loopify bees beesraw 4 0.5
 publish lesson_fleur_effet bees -12 4
 
 gen rainbed "synth 5.5 pinknoise" highpass 900 lowpass 7000 vol 0.5
