@@ -149,6 +149,45 @@ void mixClip(const float* data, std::size_t clipFrames, double pos, double step,
   }
 }
 
+// The common case of a clip at the mix's own rate into stereo: the fraction between clip
+// frames stays the same all along, so each stretch between the clip's wraps is one plain loop.
+template <int In>
+void mixSameRateStereo(const float* data, std::size_t clipFrames, std::size_t i, float frac,
+                       bool loop, float gain, float* out, std::size_t frames) {
+  const float w1 = gain * frac;
+  const float w0 = gain - w1;
+  std::size_t f = 0;
+  while (f < frames) {
+    if (i >= clipFrames) {
+      if (!loop) return;
+      i %= clipFrames;
+    }
+    // Up to the clip's last frame, which is held rather than blended with the first.
+    const std::size_t run = std::min(frames - f, clipFrames - 1 - i);
+    const float* in = data + i * In;
+    float* o = out + f * 2;
+    for (std::size_t k = 0; k < run; ++k) {
+      if constexpr (In == 1) {
+        const float v = w0 * in[k] + w1 * in[k + 1];
+        o[2 * k] += v;
+        o[2 * k + 1] += v;
+      } else {
+        o[2 * k] += w0 * in[2 * k] + w1 * in[2 * k + 2];
+        o[2 * k + 1] += w0 * in[2 * k + 1] + w1 * in[2 * k + 3];
+      }
+    }
+    f += run;
+    i += run;
+    if (f < frames && i == clipFrames - 1) {
+      const float* last = data + i * In;
+      out[f * 2] += gain * last[0];
+      out[f * 2 + 1] += gain * last[In - 1];
+      ++f;
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 void AudioMixer::mix(const AudioSource& source, float* out, std::size_t frames,
@@ -164,6 +203,19 @@ void AudioMixer::mix(const AudioSource& source, float* out, std::size_t frames,
   if (!(pos >= 0)) return;
   const double step = rate / clock.rate;
   const float* data = clip.samples().data();
+  if (step == 1.0 && clock.channels == 2) {
+    const double whole = std::floor(pos);
+    const auto first = static_cast<std::size_t>(whole);
+    const auto frac = static_cast<float>(pos - whole);
+    if (clip.channels() == 1) {
+      mixSameRateStereo<1>(data, clipFrames, first, frac, source.loop(), source.volume(), out,
+                           frames);
+    } else {
+      mixSameRateStereo<2>(data, clipFrames, first, frac, source.loop(), source.volume(), out,
+                           frames);
+    }
+    return;
+  }
   if (clip.channels() == 1) {
     mixClip<1>(data, clipFrames, pos, step, source.loop(), source.volume(), out, frames,
                clock.channels);

@@ -122,6 +122,28 @@ TEST_F(MixTest, ManyLoudSourcesAreLimitedSoftlyBelowFullScale) {
   EXPECT_LT(softLimit(1.0f), 0.96f) << "full scale in is bent below it";
 }
 
+TEST_F(MixTest, AStereoClipAtTheMixRateLoopsSampleForSample) {
+  // 100 frames of a ramp, left rising and right falling, looping into a stereo recording.
+  std::vector<float> ramp;
+  for (int f = 0; f < 100; ++f) {
+    ramp.push_back(0.005f * static_cast<float>(f));
+    ramp.push_back(-0.005f * static_cast<float>(f));
+  }
+  clips.push_back(std::make_unique<AudioClip>("ramp", kRate, 2, ramp));
+  AudioSource& s = source(clips.back().get());
+  s.setLoop(true);
+  s.play();
+  ASSERT_TRUE(mixer->startRecording(kRate, 2).isOk());
+  seconds(0.01f);  // 441 frames: four wraps and a bit
+  const auto& mix = mixer->recordedSamples();
+  ASSERT_EQ(mix.size(), 2u * 441u);
+  for (std::size_t f = 0; f < 441; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_NEAR(mix[2 * f], 0.005f * static_cast<float>(f % 100), 1e-6f);
+    EXPECT_NEAR(mix[2 * f + 1], -0.005f * static_cast<float>(f % 100), 1e-6f);
+  }
+}
+
 TEST(SoftLimiterTest, QuietSamplesPassAndLoudOnesBendTowardsFullScale) {
   for (const float quiet : {0.0f, 0.25f, -0.5f, kLimiterKnee, -kLimiterKnee}) {
     EXPECT_EQ(softLimit(quiet), quiet);
