@@ -45,36 +45,70 @@ double decibels(const std::vector<float>& s) {
 }
 
 // The clip offset (seconds) whose sound best matches `part`, heard at `rate`, and how well.
+// Sound lines up only to a fraction of a millisecond, so the offset is found in two steps: the
+// loudness envelopes (10 ms windows) over the whole clip, a millisecond apart, then the
+// samples themselves around the best of those.
 std::pair<double, double> bestMatch(const std::vector<float>& part, int rate,
                                     const platform::AudioClip& clip) {
   double energy = 0;
   for (const float v : part) energy += static_cast<double>(v) * v;
   if (energy <= 0 || part.empty()) return {0.0, 0.0};
   const double span = static_cast<double>(part.size()) / rate;
-  double bestAt = 0;
-  double best = -1;
+  constexpr double kHop = 0.010;
+  const auto envelopeAt = [&](double at) {  // the clip's loudness over [at, at + kHop)
+    double sum = 0;
+    for (int k = 0; k < 40; ++k) {
+      const double c = clip.sampleAt(at + kHop * k / 40.0, 0, 1);
+      sum += c * c;
+    }
+    return std::sqrt(sum / 40.0);
+  };
+  std::vector<double> windowEnvelope;
+  const auto hop = static_cast<std::size_t>(kHop * rate);
+  for (std::size_t at = 0; at + hop <= part.size(); at += hop) {
+    double sum = 0;
+    for (std::size_t k = at; k < at + hop; ++k) sum += static_cast<double>(part[k]) * part[k];
+    windowEnvelope.push_back(std::sqrt(sum / static_cast<double>(hop)));
+  }
+  // The clip's envelope every millisecond.
+  std::vector<double> clipEnvelope;
+  for (double at = 0; at < clip.length(); at += 0.001) clipEnvelope.push_back(envelopeAt(at));
+  double coarseAt = 0;
+  double coarse = -1;
+  const std::size_t steps = windowEnvelope.size();
+  for (std::size_t o = 0; o + steps * 10 <= clipEnvelope.size(); ++o) {
+    double dot = 0;
+    double norm = 0;
+    double mine = 0;
+    for (std::size_t k = 0; k < steps; ++k) {
+      const double c = clipEnvelope[o + k * 10];
+      dot += c * windowEnvelope[k];
+      norm += c * c;
+      mine += windowEnvelope[k] * windowEnvelope[k];
+    }
+    const double s = norm > 0 && mine > 0 ? dot / std::sqrt(norm * mine) : 0.0;
+    if (s > coarse) {
+      coarse = s;
+      coarseAt = static_cast<double>(o) * 0.001;
+    }
+  }
   const auto score = [&](double at) {
     double dot = 0;
     double clipEnergy = 0;
-    // Every fourth sample is enough to tell sounds apart.
-    for (std::size_t i = 0; i < part.size(); i += 4) {
+    double partEnergy = 0;
+    for (std::size_t i = 0; i < part.size(); i += 2) {
       const double c = clip.sampleAt(at + static_cast<double>(i) / rate, 0, 1);
       dot += c * part[i];
       clipEnergy += c * c;
+      partEnergy += static_cast<double>(part[i]) * part[i];
     }
-    const double norm = std::sqrt(clipEnergy * energy / 4.0);
-    return norm > 0 ? std::fabs(dot) / norm : 0.0;
+    const double norm = std::sqrt(clipEnergy * partEnergy);
+    return norm > 0 ? dot / norm : 0.0;
   };
-  for (double at = 0; at + span <= clip.length() + 1e-9; at += 0.005) {
-    const double s = score(at);
-    if (s > best) {
-      best = s;
-      bestAt = at;
-    }
-  }
-  // Refine around the best coarse step to a sample of the clip.
-  const double fine = 1.0 / std::max(clip.sampleRate(), 1);
-  for (double at = std::max(0.0, bestAt - 0.005); at <= bestAt + 0.005; at += fine) {
+  double bestAt = coarseAt;
+  double best = -1;
+  for (double at = std::max(0.0, coarseAt - 0.015);
+       at <= coarseAt + 0.015 && at + span <= clip.length() + 1e-9; at += 1.0 / rate) {
     const double s = score(at);
     if (s > best) {
       best = s;
