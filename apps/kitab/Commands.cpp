@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "apps/kitab/Screenshots.h"
 #include "apps/kitab/TourSteps.h"
 #include "apps/kitab/UnshapedArabic.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Scene.h"
 #include "platform/data/AssetDatabase.h"
@@ -35,6 +37,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> settings;
   std::optional<std::filesystem::path> logFile;
   std::optional<std::filesystem::path> screenshots;
+  std::optional<std::filesystem::path> audioOut;
   bool gpu = false;
   int fps = 60;
   platform::ScreenSize size;
@@ -78,6 +81,9 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
       } else if (a == "--screenshots") {
         if (v.empty()) throw std::out_of_range("screenshots");
         o.screenshots = v;
+      } else if (a == "--audio-out") {
+        if (v.empty()) throw std::out_of_range("audio-out");
+        o.audioOut = v;
       } else if (a == "--fps") {
         o.fps = std::stoi(v);
         if (o.fps < 1 || o.fps > 1000) throw std::out_of_range("fps");
@@ -156,7 +162,8 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
   if (o.help) {
     std::puts(
         "usage: kitab run [--content DIR] [--tour FILE] [--fps N] [--size WxH] [--max-frames N]\n"
-        "                 [--settings FILE] [--log FILE] [--gpu] [--screenshots DIR]\n\n"
+        "                 [--settings FILE] [--log FILE] [--gpu] [--screenshots DIR]\n"
+        "                 [--audio-out FILE.wav]\n\n"
         "Runs the application from build index 0 of the content, headless at a fixed frame\n"
         "time of 1/N s (default 60 frames per second), following the tour (default\n"
         "DIR/tours/default.json when it exists) and printing the log. The screen is W by H\n"
@@ -171,7 +178,9 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
         "                     are drawn, unless --gpu. A tour without screenshot steps writes\n"
         "                     DIR/<tour>/end.png of the last frame instead, and then every\n"
         "                     frame is drawn, as the last one cannot be known in advance.\n"
-        "Both exit 1 when no OpenGL device can be made, saying what was tried.");
+        "Both exit 1 when no OpenGL device can be made, saying what was tried.\n"
+        "  --audio-out FILE   write the whole run's sound, as it would have been heard, to FILE:\n"
+        "                     a WAV file, 48 kHz stereo, 16-bit PCM.");
     return 0;
   }
   const std::filesystem::path folder = findContent(o.content, argv0);
@@ -279,7 +288,32 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     }
   }
 
+  platform::AudioMixer* mixer = engine.service<platform::AudioMixer>();
+  if (o.audioOut) {
+    if (mixer == nullptr) {
+      std::cerr << "kitab run: this run has no mixer, so --audio-out has nothing to write\n";
+      return 1;
+    }
+    if (platform::Status s = mixer->startRecording(platform::kMixRate, 2); !s) {
+      std::cerr << "kitab run: " << s.error() << "\n";
+      return 1;
+    }
+  }
+
   const platform::RunOutcome outcome = host.run(hooks, o.maxFrames);
+  // The sound is written whatever the outcome: a failed tour's sound is worth hearing too.
+  if (o.audioOut) {
+    mixer->stopRecording();
+    if (platform::Status s = mixer->writeRecording(*o.audioOut); !s) {
+      std::cerr << "kitab run: cannot write the sound to " << *o.audioOut << ": " << s.error()
+                << "\n";
+      return 1;
+    }
+    const double seconds =
+        static_cast<double>(mixer->recordedSamples().size()) / 2.0 / platform::kMixRate;
+    std::cout << "- sound " << o.audioOut->string() << " (" << std::fixed << std::setprecision(1)
+              << seconds << " s)" << std::defaultfloat << std::endl;
+  }
   if (shots && outcome.end != platform::RunEnd::Failed) shots->finish(endPicture);
   if (shots && shots->failed()) {
     std::cerr << "kitab run: " << shots->failure() << "\n";

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SampleRing.h"
+#include "platform/audio/SoftLimiter.h"
 #include "platform/audio/Wav.h"
 
 namespace platform {
@@ -92,30 +94,134 @@ void AudioMixer::advance(float seconds) {
     source->advance(dt);
   }
   --advancing_;
-  if (outputFrames > 0) writeOutput(outputFrames);
+  if (recordFrames > 0) {
+    softLimit(
+        std::span<float>(recorded_.data() + firstSample, recordFrames * recordClock_.channels));
+  }
+  if (outputFrames > 0) {
+    softLimit(outputMix_);
+    writeOutput(outputFrames);
+  }
   if (hasHoles_ && advancing_ == 0) {
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
     hasHoles_ = false;
   }
 }
 
+namespace {
+
+// One clip frame's value for each output channel: mono feeds every channel, stereo feeds its
+// left to the first and its right to the others, and is averaged into a mono output.
+template <int In>
+inline void addFrame(float* out, int outChannels, const float* a, const float* b, float frac,
+                     float gain) {
+  if constexpr (In == 1) {
+    const float v = gain * (a[0] + (b[0] - a[0]) * frac);
+    for (int c = 0; c < outChannels; ++c) out[c] += v;
+  } else {
+    const float l = a[0] + (b[0] - a[0]) * frac;
+    const float r = a[1] + (b[1] - a[1]) * frac;
+    if (outChannels == 1) {
+      out[0] += gain * 0.5f * (l + r);
+      return;
+    }
+    out[0] += gain * l;
+    for (int c = 1; c < outChannels; ++c) out[c] += gain * r;
+  }
+}
+
+// Mixes `frames` output frames of a clip from clip frame `pos`, `step` clip frames apart,
+// interpolating between neighbours; the last frame is held, and a looping clip wraps.
+template <int In>
+void mixClip(const float* data, std::size_t clipFrames, double pos, double step, bool loop,
+             float gain, float* out, std::size_t frames, int outChannels) {
+  const double end = static_cast<double>(clipFrames);
+  for (std::size_t f = 0; f < frames; ++f, pos += step) {
+    if (pos >= end) {
+      if (!loop) return;
+      pos = std::fmod(pos, end);
+    }
+    const auto i = static_cast<std::size_t>(pos);
+    const std::size_t j = i + 1 < clipFrames ? i + 1 : i;
+    const auto frac = static_cast<float>(pos - static_cast<double>(i));
+    addFrame<In>(out + f * static_cast<std::size_t>(outChannels), outChannels, data + i * In,
+                 data + j * In, frac, gain);
+  }
+}
+
+// The common case of a clip at the mix's own rate into stereo: the fraction between clip
+// frames stays the same all along, so each stretch between the clip's wraps is one plain loop.
+template <int In>
+void mixSameRateStereo(const float* data, std::size_t clipFrames, std::size_t i, float frac,
+                       bool loop, float gain, float* out, std::size_t frames) {
+  const float w1 = gain * frac;
+  const float w0 = gain - w1;
+  std::size_t f = 0;
+  while (f < frames) {
+    if (i >= clipFrames) {
+      if (!loop) return;
+      i %= clipFrames;
+    }
+    // Up to the clip's last frame, which is held rather than blended with the first.
+    const std::size_t run = std::min(frames - f, clipFrames - 1 - i);
+    const float* in = data + i * In;
+    float* o = out + f * 2;
+    for (std::size_t k = 0; k < run; ++k) {
+      if constexpr (In == 1) {
+        const float v = w0 * in[k] + w1 * in[k + 1];
+        o[2 * k] += v;
+        o[2 * k + 1] += v;
+      } else {
+        o[2 * k] += w0 * in[2 * k] + w1 * in[2 * k + 2];
+        o[2 * k + 1] += w0 * in[2 * k + 1] + w1 * in[2 * k + 3];
+      }
+    }
+    f += run;
+    i += run;
+    if (f < frames && i == clipFrames - 1) {
+      const float* last = data + i * In;
+      out[f * 2] += gain * last[0];
+      out[f * 2 + 1] += gain * last[In - 1];
+      ++f;
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
 void AudioMixer::mix(const AudioSource& source, float* out, std::size_t frames,
                      const MixClock& clock) {
   const AudioClip& clip = *source.clip();
-  if (!clip.hasSamples()) return;  // a clip without samples is heard as silence
-  const double length = clip.length();
-  const double step = 1.0 / clock.rate;
-  const float gain = source.volume();
-  const int channels = clock.channels;
-  for (std::size_t f = 0; f < frames; ++f) {
-    double t = source.timeAsDouble() + static_cast<double>(f) * step;
-    if (t >= length) {
-      if (!source.loop() || !(length > 0)) break;
-      t = std::fmod(t, length);
+  const std::size_t clipFrames = clip.frameCount();
+  // A clip without samples is heard as silence.
+  if (clipFrames == 0 || clip.sampleRate() <= 0 || clip.channels() < 1 || clip.channels() > 2) {
+    return;
+  }
+  const double rate = clip.sampleRate();
+  const double pos = source.timeAsDouble() * rate;
+  if (!(pos >= 0)) return;
+  const double step = rate / clock.rate;
+  const float* data = clip.samples().data();
+  if (step == 1.0 && clock.channels == 2) {
+    const double whole = std::floor(pos);
+    const auto first = static_cast<std::size_t>(whole);
+    const auto frac = static_cast<float>(pos - whole);
+    if (clip.channels() == 1) {
+      mixSameRateStereo<1>(data, clipFrames, first, frac, source.loop(), source.volume(), out,
+                           frames);
+    } else {
+      mixSameRateStereo<2>(data, clipFrames, first, frac, source.loop(), source.volume(), out,
+                           frames);
     }
-    for (int c = 0; c < channels; ++c) {
-      out[f * channels + c] += gain * clip.sampleAt(t, c, channels);
-    }
+    return;
+  }
+  if (clip.channels() == 1) {
+    mixClip<1>(data, clipFrames, pos, step, source.loop(), source.volume(), out, frames,
+               clock.channels);
+  } else {
+    mixClip<2>(data, clipFrames, pos, step, source.loop(), source.volume(), out, frames,
+               clock.channels);
   }
 }
 

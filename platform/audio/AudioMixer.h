@@ -17,6 +17,9 @@
 
 namespace platform {
 
+// The rate the mix is recorded at unless asked otherwise: 48 kHz, as sound devices run.
+inline constexpr int kMixRate = 48000;
+
 class AudioOutput;
 class AudioSource;
 
@@ -32,10 +35,10 @@ class AudioMixer {
   void advance(float seconds);
 
   // Starts a new recording (any earlier one is dropped); refuses odd formats.
-  Status startRecording(int sampleRate = 44100, int channels = 2);
+  Status startRecording(int sampleRate = kMixRate, int channels = 2);
   void stopRecording() { recording_ = false; }
   bool isRecording() const { return recording_; }
-  // Interleaved samples of the recorded mix, unclipped.
+  // Interleaved samples of the recorded mix, through the soft limiter.
   const std::vector<float>& recordedSamples() const { return recorded_; }
   int recordingSampleRate() const { return recordClock_.rate; }
   int recordingChannels() const { return recordClock_.channels; }
@@ -43,7 +46,7 @@ class AudioMixer {
 
   // The device that plays the mix, not owned; null: none. Its rate and channel count are
   // read here, once; from the next frame on, each frame's mix goes into its ring,
-  // interleaved and unclipped, whole frames only.
+  // interleaved and through the soft limiter, whole frames only.
   void setOutput(AudioOutput* output);
   AudioOutput* output() const { return output_; }
   // Frames of mix the output's ring had no room for since the output was set.
@@ -74,7 +77,7 @@ class AudioMixer {
   int advancing_ = 0;
 
   bool recording_ = false;
-  MixClock recordClock_{44100, 2};
+  MixClock recordClock_{kMixRate, 2};
   std::vector<float> recorded_;
 };
 

@@ -1,8 +1,10 @@
 #include <filesystem>
+#include <limits>
 
 #include "AudioFixture.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SampleRing.h"
+#include "platform/audio/SoftLimiter.h"
 #include "platform/audio/Wav.h"
 
 namespace platform::test {
@@ -109,6 +111,55 @@ TEST_F(MixTest, SourcesAddAndMonoFeedsBothChannels) {
   ASSERT_EQ(mix.size(), static_cast<std::size_t>(2 * kRate / 5));
   EXPECT_NEAR(peak(mix), 0.5f, 0.005f);
   for (std::size_t f = 0; f < mix.size() / 2; f += 97) EXPECT_EQ(mix[2 * f], mix[2 * f + 1]);
+}
+
+TEST_F(MixTest, ManyLoudSourcesAreLimitedSoftlyBelowFullScale) {
+  for (int i = 0; i < 8; ++i) source(&sineClip(0.5f, 2.0f)).play();  // 4 x full scale, in phase
+  source(&sineClip(0.3f, 2.0f, 22050, 2)).play();
+  const auto& mix = recordHalfSecond();
+  EXPECT_LE(peak(mix), 1.0f);
+  EXPECT_GT(peak(mix), 0.99f);
+  EXPECT_LT(softLimit(1.0f), 0.96f) << "full scale in is bent below it";
+}
+
+TEST_F(MixTest, AStereoClipAtTheMixRateLoopsSampleForSample) {
+  // 100 frames of a ramp, left rising and right falling, looping into a stereo recording.
+  std::vector<float> ramp;
+  for (int f = 0; f < 100; ++f) {
+    ramp.push_back(0.005f * static_cast<float>(f));
+    ramp.push_back(-0.005f * static_cast<float>(f));
+  }
+  clips.push_back(std::make_unique<AudioClip>("ramp", kRate, 2, ramp));
+  AudioSource& s = source(clips.back().get());
+  s.setLoop(true);
+  s.play();
+  ASSERT_TRUE(mixer->startRecording(kRate, 2).isOk());
+  seconds(0.01f);  // 441 frames: four wraps and a bit
+  const auto& mix = mixer->recordedSamples();
+  ASSERT_EQ(mix.size(), 2u * 441u);
+  for (std::size_t f = 0; f < 441; ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_NEAR(mix[2 * f], 0.005f * static_cast<float>(f % 100), 1e-6f);
+    EXPECT_NEAR(mix[2 * f + 1], -0.005f * static_cast<float>(f % 100), 1e-6f);
+  }
+}
+
+TEST(SoftLimiterTest, QuietSamplesPassAndLoudOnesBendTowardsFullScale) {
+  for (const float quiet : {0.0f, 0.25f, -0.5f, kLimiterKnee, -kLimiterKnee}) {
+    EXPECT_EQ(softLimit(quiet), quiet);
+  }
+  float previous = kLimiterKnee;
+  for (float x = 0.81f; x < 20.0f; x *= 1.1f) {
+    const float y = softLimit(x);
+    EXPECT_GE(y, previous) << x;  // never falls, so loud stays at least as loud as less loud
+    EXPECT_LE(y, 1.0f) << x;
+    EXPECT_EQ(softLimit(-x), -y);
+    previous = y;
+  }
+  EXPECT_NEAR(softLimit(kLimiterKnee + 1e-4f), kLimiterKnee + 1e-4f, 1e-5f) << "no corner";
+  EXPECT_EQ(softLimit(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+  EXPECT_EQ(softLimit(std::numeric_limits<float>::infinity()), 1.0f);
+  EXPECT_EQ(softLimit(-std::numeric_limits<float>::infinity()), -1.0f);
 }
 
 TEST_F(MixTest, LoopingSourceKeepsSoundingAcrossItsEnd) {
