@@ -21,7 +21,7 @@ function(level start end db at match)
     set(_clip ${ARGV5})
   endif()
   execute_process(COMMAND ${LEVELS} ${WORK}/lesson.wav --match
-                          ${CONTENT}/sounds/${_clip}.wav ${start} ${end}
+                          ${CONTENT}/sounds/${_clip}.ogg ${start} ${end}
                   RESULT_VARIABLE _code OUTPUT_VARIABLE _line)
   if(NOT _code EQUAL 0 OR NOT _line MATCHES "(-?[0-9.]+) dBFS match ([0-9.]+) s ([0-9.]+)")
     message(FATAL_ERROR "wav_levels: ${_line}")

@@ -1,8 +1,9 @@
-// wav_levels: what a recorded run's sound holds, for the sound tests. For each window of
-// seconds it prints the level of the left channel in dBFS (RMS; -120 for silence), and with
+// wav_levels: what a recorded run's sound holds, for the sound tests (clips may be WAV or Ogg). For
+// each window of seconds it prints the level of the left channel in dBFS (RMS; -120 for silence),
+// and with
 // --match CLIP, where in the clip that window's sound best matches and how well (normalised
 // correlation, 0..1), so a test can tell which source was heard and from which position.
-//   wav_levels RUN.wav [--match CLIP.wav] START END [START END ...]
+//   wav_levels RUN.wav [--match CLIP.wav|CLIP.ogg] START END [START END ...]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,13 +13,18 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Ogg.h"
 #include "platform/audio/Wav.h"
 
 namespace {
 
 std::unique_ptr<platform::AudioClip> load(const char* path) {
   std::unique_ptr<platform::AudioClip> clip;
-  if (platform::Status s = platform::readWavFile(path, clip); !s || !clip) {
+  const std::string name(path);
+  const bool ogg = name.size() > 4 && name.compare(name.size() - 4, 4, ".ogg") == 0;
+  const platform::Status s =
+      ogg ? platform::readOggFile(path, clip) : platform::readWavFile(path, clip);
+  if (!s || !clip) {
     std::fprintf(stderr, "wav_levels: %s: %s\n", path, s ? "no sound" : s.error().c_str());
     std::exit(2);
   }
