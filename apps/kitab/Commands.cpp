@@ -376,6 +376,8 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
   // Scene names are only refused when a scene is opened; here every one is checked.
   std::vector<platform::DataFault> unknownScenes;
   const platform::ContentSource& source = host.content();
+  // A run lets a damaged sound or picture stand in for itself; here it is a fault.
+  host.assets().setStandIns(false);
   host.assets().checkSceneNames([&source](std::string_view name) { return source.has(name); },
                                 &unknownScenes);
   const platform::ContentRoot root(folder);

@@ -41,13 +41,14 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
                                    std::unique_ptr<Object>& out) {
     return loadPngSpriteAsset(file, assets, out);
   };
-  assets.addFileLoader(".png", pngSprite);
-  assets.addFileLoader(".PNG", pngSprite);
+  // A damaged picture or sound costs only itself: a placeholder shows, silence plays.
+  assets.addFileLoader(".png", pngSprite, placeholderSprite);
+  assets.addFileLoader(".PNG", pngSprite, placeholderSprite);
   assets.addJsonLoader("AudioClip", loadAudioClipAsset);
-  assets.addFileLoader(".wav", loadWavAsset);
-  assets.addFileLoader(".WAV", loadWavAsset);
-  assets.addFileLoader(".ogg", loadOggAsset);
-  assets.addFileLoader(".OGG", loadOggAsset);
+  assets.addFileLoader(".wav", loadWavAsset, silentClip);
+  assets.addFileLoader(".WAV", loadWavAsset, silentClip);
+  assets.addFileLoader(".ogg", loadOggAsset, silentClip);
+  assets.addFileLoader(".OGG", loadOggAsset, silentClip);
   assets.addJsonLoader("VideoClip", loadVideoClipAsset);
   assets.addJsonLoader("AnimationClip", loadAnimationClipAsset);
   assets.addJsonLoader("AnimatorController", loadAnimatorControllerAsset);

@@ -54,6 +54,10 @@ Status loadSoundFile(SoundDecoder decode, std::size_t maxBytes, const std::files
 }
 }  // namespace
 
+std::unique_ptr<Object> silentClip(AssetDatabase&) {
+  return std::make_unique<AudioClip>(std::string(), 0.0f);
+}
+
 Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
   return loadSoundFile(decodeWav, kMaxWavFileBytes, file, out);
 }

@@ -31,6 +31,9 @@ std::unique_ptr<Object> loadVideoClipAsset(const nlohmann::json& fields, const s
 
 // The AssetDatabase::FileLoader for ".wav".
 Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out);
+// What stands in for a sound file that cannot be decoded: a clip of no length, heard as
+// silence.
+std::unique_ptr<Object> silentClip(AssetDatabase& assets);
 // The AssetDatabase::FileLoader for ".ogg".
 Status loadOggAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out);
 

@@ -206,6 +206,35 @@ Status loadPngTexture(const std::filesystem::path& file, AssetDatabase& assets,
       out);
 }
 
+std::shared_ptr<Object> placeholderTexture(AssetDatabase& assets) {
+  std::shared_ptr<Object> out;
+  (void)assets.loadShared(
+      "builtin:placeholder", "Texture2D",
+      [](const std::filesystem::path&, std::unique_ptr<Object>& made) {
+        // Magenta and black squares: plainly not the picture that was meant.
+        auto texture = std::make_unique<Texture2D>(8, 8, "Placeholder");
+        for (int y = 0; y < 8; ++y) {
+          for (int x = 0; x < 8; ++x) {
+            (void)texture->setPixel(x, y,
+                                    ((x / 4 + y / 4) % 2 == 0) ? Color{1, 0, 1, 1} : kColorBlack);
+          }
+        }
+        texture->setFilterMode(FilterMode::Point);
+        texture->apply();
+        made = std::move(texture);
+        return Status::ok();
+      },
+      out);
+  return out;
+}
+
+std::unique_ptr<Object> placeholderSprite(AssetDatabase& assets) {
+  const std::shared_ptr<Object> texture = placeholderTexture(assets);
+  auto* picture = dynamic_cast<Texture2D*>(texture.get());
+  if (picture == nullptr) return nullptr;
+  return std::make_unique<Sprite>("Placeholder", Ref<Texture2D>(*picture));
+}
+
 Status loadPngSpriteAsset(const std::filesystem::path& file, AssetDatabase& assets,
                           std::unique_ptr<Object>& out) {
   std::shared_ptr<Object> texture;
@@ -238,8 +267,12 @@ std::shared_ptr<Object> loadTextureOrPngAsset(const nlohmann::json& fields, cons
   }
   std::shared_ptr<Object> texture;
   if (Status s = loadPngTexture(file, assets, texture); !s) {
-    faults.add(f.path("file"), "'" + relative + "': " + s.error());
-    return nullptr;
+    if (!assets.standIns() || !(texture = placeholderTexture(assets))) {
+      faults.add(f.path("file"), "'" + relative + "': " + s.error());
+      return nullptr;
+    }
+    faults.warn(f.path("file"),
+                "'" + relative + "': " + s.error() + "; a placeholder picture shows instead");
   }
   if (faults.size() != faultsBefore) return nullptr;
   return texture;

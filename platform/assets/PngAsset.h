@@ -56,6 +56,11 @@ Status readPngFile(const std::filesystem::path& file, PngPicture& out);
 Status loadPngTexture(const std::filesystem::path& file, AssetDatabase& assets,
                       std::shared_ptr<Object>& out);
 
+// What shows for a picture that cannot be decoded: magenta and black squares, one texture
+// shared through `assets` (and a sprite showing it, for the ".png" file kind's stand-in).
+std::shared_ptr<Object> placeholderTexture(AssetDatabase& assets);
+std::unique_ptr<Object> placeholderSprite(AssetDatabase& assets);
+
 // The AssetDatabase::FileLoader for ".png" once bound to its database: a Sprite showing the
 // file's texture.
 Status loadPngSpriteAsset(const std::filesystem::path& file, AssetDatabase& assets,

@@ -78,8 +78,8 @@ bool AssetDatabase::checkFile(std::string_view relative, DataFaults& faults,
 AssetDatabase::AssetDatabase(ContentRoot root, const Registry& registry)
     : root_(std::move(root)), registry_(registry) {}
 
-void AssetDatabase::addFileLoader(std::string extension, FileLoader loader) {
-  loaders_[std::move(extension)] = std::move(loader);
+void AssetDatabase::addFileLoader(std::string extension, FileLoader loader, StandIn standIn) {
+  loaders_[std::move(extension)] = FileKind{std::move(loader), std::move(standIn)};
 }
 
 void AssetDatabase::addBuiltin(std::string name, Builtin make) {
@@ -126,7 +126,14 @@ Object* AssetDatabase::load(std::string_view path, DataFaults& faults, const std
       faults.append(own);
     } else if (auto l = loaders_.find(extension); l != loaders_.end()) {
       std::unique_ptr<Object> read;
-      Status s = l->second(file, read);
+      Status s = l->second.load(file, read);
+      if (!s && standIns_ && l->second.standIn) {
+        read = l->second.standIn(*this);
+        if (read) {
+          faults.warn(at, "asset '" + key + "': " + s.error() + "; it is replaced by a stand-in");
+          s = Status::ok();
+        }
+      }
       if (!s) {
         faults.add(at, "asset '" + key + "': " + s.error());
       } else if (read) {

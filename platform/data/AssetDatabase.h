@@ -39,6 +39,9 @@ class AssetDatabase {
   using FileLoader =
       std::function<Status(const std::filesystem::path& file, std::unique_ptr<Object>& out)>;
   using Builtin = std::function<std::unique_ptr<Object>()>;
+  // What stands in for a media file that cannot be decoded (a damaged sound or picture), so
+  // that one bad file costs its sound or its picture, not the scene that names it.
+  using StandIn = std::function<std::unique_ptr<Object>(AssetDatabase& assets)>;
   // Reads the "fields" of an asset file of one type itself (types that are not plain
   // registered objects: a material needs its shader first). Faults go to `faults` with
   // paths under `at`; `assets` resolves {"asset": ...} references inside.
@@ -51,7 +54,12 @@ class AssetDatabase {
   AssetDatabase(ContentRoot root, const Registry& registry);
 
   const ContentRoot& root() const { return root_; }
-  void addFileLoader(std::string extension, FileLoader loader);
+  // A file kind. With a stand-in, a file that does not decode is a warning (the file and its
+  // fault, and what stands in) and the stand-in is the asset, unless stand-ins are off.
+  void addFileLoader(std::string extension, FileLoader loader, StandIn standIn = {});
+  // On by default; a check of the content turns them off, so damaged files are faults there.
+  void setStandIns(bool on) { standIns_ = on; }
+  bool standIns() const { return standIns_; }
   void addBuiltin(std::string name, Builtin make);
   void addJsonLoader(std::string typeName, JsonLoader loader);
   const Registry& registry() const { return registry_; }
@@ -103,7 +111,12 @@ class AssetDatabase {
 
   ContentRoot root_;
   const Registry& registry_;
-  std::map<std::string, FileLoader, std::less<>> loaders_;
+  struct FileKind {
+    FileLoader load;
+    StandIn standIn;
+  };
+  std::map<std::string, FileKind, std::less<>> loaders_;
+  bool standIns_ = true;
   std::map<std::string, Builtin, std::less<>> builtins_;
   std::map<std::string, JsonLoader, std::less<>> jsonLoaders_;
   // Shared pointers, as an asset may be an object that shared_ (or another asset) holds too.

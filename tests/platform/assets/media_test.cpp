@@ -51,6 +51,7 @@ TEST_F(AssetsTest, AWavClipIsReadOnceAndOnlyFromInsideTheContentFolder) {
 }
 
 TEST_F(AssetsTest, AFileThatIsNoWavIsAFaultOfTheSceneThatAsksForIt) {
+  assets.setStandIns(false);  // as a check of the content has it
   write("sounds/fake.wav", "this is plain text, not a RIFF file");
   DataFaults faults("scenes/lesson.json");
   EXPECT_EQ(assets.load("sounds/fake.wav", faults, "/objects/0/components/0/fields/clip/asset"),
@@ -62,7 +63,29 @@ TEST_F(AssetsTest, AFileThatIsNoWavIsAFaultOfTheSceneThatAsksForIt) {
   EXPECT_EQ(assets.count(), 0u);
 }
 
+TEST_F(AssetsTest, ADamagedSoundStandsInAsSilenceWithAWarningNamingIt) {
+  write("sounds/fake.wav", "this is plain text, not a RIFF file");
+  write("sounds/empty.ogg", "");
+  for (const char* path : {"sounds/fake.wav", "sounds/empty.ogg"}) {
+    SCOPED_TRACE(path);
+    DataFaults faults("scenes/lesson.json");
+    auto* clip = dynamic_cast<AudioClip*>(assets.load(path, faults, "/clip"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->length(), 0.0f);
+    EXPECT_FALSE(clip->hasSamples());
+    EXPECT_TRUE(faults.empty());
+    ASSERT_EQ(faults.warnings().size(), 1u);
+    EXPECT_NE(faults.warnings()[0].message.find(path), std::string::npos);
+    EXPECT_NE(faults.warnings()[0].message.find("stand-in"), std::string::npos);
+  }
+  // A sound that is not there at all is still a fault: the scene names something wrong.
+  DataFaults faults("scenes/lesson.json");
+  EXPECT_EQ(assets.load("sounds/none.wav", faults, "/clip"), nullptr);
+  EXPECT_EQ(faults.size(), 1u);
+}
+
 TEST_F(AssetsTest, OggFilesAreClipsAsWavFilesAre) {
+  assets.setStandIns(false);  // the damaged ones below are faults, as a check has them
   std::filesystem::create_directories(root / "sounds");
   std::filesystem::copy_file(std::filesystem::path(KITAB_AUDIO_FIXTURES) / "stereo.ogg",
                              root / "sounds/music.ogg");

@@ -475,6 +475,7 @@ TEST_F(PngTest, SpriteAndTextureAssetsOfOneFileShareOneTexture) {
 }
 
 TEST_F(PngTest, BadPngAssetIsAFaultOfTheAskingFileAndIsNotKept) {
+  assets.setStandIns(false);  // as a check of the content has it
   expectFault("sprites/fake.png", "GIF89a is not what this is",
               {"scenes/asking.json", "/ref", "asset 'sprites/fake.png': is not a PNG file"});
   EXPECT_EQ(assets.count(), 0u);
@@ -502,7 +503,25 @@ TEST_F(PngTest, TextureAssetReadsItsPngFromTheBottomRow) {
   EXPECT_EQ(plain->getPixel(1, 1), kColorRed);
 }
 
+TEST_F(PngTest, ADamagedPictureShowsThePlaceholderWithAWarning) {
+  write("sprites/fake.png", "GIF89a is not what this is");
+  write("textures/fake.json", R"({"type": "Texture2D", "fields": {"file": "sprites/fake.png"}})");
+  DataFaults faults("scenes/asking.json");
+  auto* sprite = dynamic_cast<Sprite*>(assets.load("sprites/fake.png", faults, "/ref"));
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(sprite->hasTexture());
+  EXPECT_EQ(sprite->texture->getPixel(0, 0), (Color{1, 0, 1, 1})) << "magenta and black squares";
+  EXPECT_EQ(sprite->texture->getPixel(4, 0), kColorBlack);
+  auto* texture = dynamic_cast<Texture2D*>(assets.load("textures/fake.json", faults, "/ref"));
+  EXPECT_EQ(texture, sprite->texture.get()) << "one placeholder for every damaged picture";
+  EXPECT_TRUE(faults.empty());
+  ASSERT_EQ(faults.warnings().size(), 2u);
+  EXPECT_NE(faults.warnings()[0].message.find("sprites/fake.png"), std::string::npos);
+  EXPECT_NE(faults.warnings()[1].message.find("placeholder"), std::string::npos);
+}
+
 TEST_F(PngTest, TextureFileFaults) {
+  assets.setStandIns(false);  // as a check of the content has it
   write("textures/notes.png", "not a picture");
   writePng(file("textures/grid.png"), layoutCases()[1].plan);
   struct Case {

@@ -77,6 +77,7 @@ TEST_F(LessonSceneTest, SceneReferringToEveryKindBuilds) {
 }
 
 TEST_F(LessonSceneTest, ABadAssetIsAFaultOfTheScene) {
+  assets.setStandIns(false);  // as a check of the content has it
   write("sounds/broken.wav", "RIFF....WAVEnope");
   write("scenes/lesson.json", lesson("sounds/broken.wav"));
   std::unique_ptr<Scene> scene;
@@ -87,6 +88,13 @@ TEST_F(LessonSceneTest, ABadAssetIsAFaultOfTheScene) {
                             0),
             0u)
       << faults[0];
+}
+
+TEST_F(LessonSceneTest, ADamagedSoundCostsOnlyItsSoundInARun) {
+  write("sounds/broken.wav", "RIFF....WAVEnope");
+  write("scenes/lesson.json", lesson("sounds/broken.wav"));
+  std::unique_ptr<Scene> scene;
+  EXPECT_TRUE(build("lesson", scene).empty()) << "the scene still loads";
 }
 
 // The interface's settings as a scene file writes them: names for the kinds, a record for a
