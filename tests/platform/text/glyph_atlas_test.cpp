@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,11 @@ TEST_F(AtlasUseTest, TheCacheLaysOutOnlyWhatChanged) {
   text.setFontFolder(kShippedFonts);  // the fonts, and the atlas, start again
   cache.get(text, s);
   EXPECT_EQ(cache.layouts(), 4u);
+  // Sizes and spacing that are not numbers are still the same settings next frame.
+  s.size = Vec2(std::numeric_limits<float>::quiet_NaN(), 100);
+  s.lineSpacing = std::numeric_limits<float>::quiet_NaN();
+  for (int frame = 0; frame < 3; ++frame) cache.get(text, s);
+  EXPECT_EQ(cache.layouts(), 5u);
 }
 
 }  // namespace
