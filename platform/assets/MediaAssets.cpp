@@ -63,7 +63,18 @@ Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& 
 }
 
 Status loadOggAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  return loadSoundFile(decodeOgg, kMaxOggFileBytes, file, out);
+  // Long sounds stream, so the file's bytes go to the clip.
+  std::string bytes;
+  if (Status s = readRegularFile(file, bytes, kMaxOggFileBytes); !s) return s;
+  std::unique_ptr<AudioClip> clip;
+  if (Status s =
+          decodeOggStreaming(std::move(bytes), file.stem().string(), kStreamAboveSeconds, clip);
+      !s) {
+    return s;
+  }
+  if (!clip) return Status::fail("the file holds no sound");
+  out = std::move(clip);
+  return Status::ok();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SampleRing.h"
@@ -188,6 +189,39 @@ void mixSameRateStereo(const float* data, std::size_t clipFrames, std::size_t i,
   }
 }
 
+// A streamed clip, a block of output at a time: each block's clip frames come from the clip's
+// window in one piece, and a looping clip wraps between blocks.
+template <int In>
+void mixStreamed(const AudioClip& clip, double pos, double step, bool loop, float gain, float* out,
+                 std::size_t frames, int outChannels) {
+  constexpr std::size_t kBlock = 1024;
+  const std::size_t clipFrames = clip.frameCount();
+  const double end = static_cast<double>(clipFrames);
+  std::size_t f = 0;
+  while (f < frames) {
+    if (pos >= end) {
+      if (!loop) return;
+      pos = std::fmod(pos, end);
+    }
+    // Up to the clip's end, so a wrap always falls between blocks.
+    const double toEnd = std::ceil((end - pos) / step);
+    const std::size_t n =
+        std::min({frames - f, kBlock, static_cast<std::size_t>(std::max(toEnd, 1.0))});
+    const double whole = std::floor(pos);
+    const auto first = static_cast<std::size_t>(whole);
+    // The frames the block reads, and the one after for the last blend.
+    const auto need =
+        static_cast<std::size_t>((pos - whole) + static_cast<double>(n - 1) * step) + 2;
+    std::size_t got = 0;
+    const float* data = clip.window(first, need, got);
+    if (data == nullptr) return;
+    mixClip<In>(data, got, pos - whole, step, false, gain,
+                out + f * static_cast<std::size_t>(outChannels), n, outChannels);
+    f += n;
+    pos += static_cast<double>(n) * step;
+  }
+}
+
 }  // namespace
 
 void AudioMixer::mix(const AudioSource& source, float* out, std::size_t frames,
@@ -202,6 +236,14 @@ void AudioMixer::mix(const AudioSource& source, float* out, std::size_t frames,
   const double pos = source.timeAsDouble() * rate;
   if (!(pos >= 0)) return;
   const double step = rate / clock.rate;
+  if (clip.streamed()) {
+    if (clip.channels() == 1) {
+      mixStreamed<1>(clip, pos, step, source.loop(), source.volume(), out, frames, clock.channels);
+    } else {
+      mixStreamed<2>(clip, pos, step, source.loop(), source.volume(), out, frames, clock.channels);
+    }
+    return;
+  }
   const float* data = clip.samples().data();
   if (step == 1.0 && clock.channels == 2) {
     const double whole = std::floor(pos);

@@ -130,16 +130,16 @@ std::string oggSamplesFault(std::uint64_t samples) {
 
 }  // namespace
 
-Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
-                 std::unique_ptr<AudioClip>& out) {
-  if (bytes.size() > kMaxOggFileBytes) {
-    return Status::fail("the file is " + std::to_string(bytes.size()) +
-                        " bytes; an Ogg file holds at most " + std::to_string(kMaxOggFileBytes));
-  }
-  if (Status s = checkOggPages(bytes); !s) return s;
-  OggFile file;
-  if (Status s = file.open(bytes); !s) return s;
-  OggVorbis_File* vf = file.get();
+namespace {
+
+// What an opened stream is: its channels, rate and length, each within the readers' limits.
+struct OggShape {
+  int channels = 0;
+  std::uint64_t rate = 0;
+  std::uint64_t frames = 0;
+};
+
+Status checkShape(OggVorbis_File* vf, OggShape& shape) {
   if (const long streams = ov_streams(vf); streams != 1) {
     return Status::fail("the file chains " + std::to_string(streams) + " streams; one is read");
   }
@@ -154,22 +154,29 @@ Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                         std::to_string(kMinWavSampleRate) + ".." +
                         std::to_string(kMaxWavSampleRate) + " Hz");
   }
-  const int channels = info->channels;
-  const auto rate = static_cast<std::uint64_t>(info->rate);
-  const std::uint64_t maxFrames = std::uint64_t{kMaxOggSeconds} * rate;
+  shape.channels = info->channels;
+  shape.rate = static_cast<std::uint64_t>(info->rate);
+  const std::uint64_t maxFrames = std::uint64_t{kMaxOggSeconds} * shape.rate;
   const ogg_int64_t total = ov_pcm_total(vf, -1);
   if (total < 0) return Status::fail("the length of the stream cannot be read");
   if (static_cast<std::uint64_t>(total) > maxFrames) {
-    return Status::fail(oggSecondsFault(static_cast<std::uint64_t>(total), rate));
+    return Status::fail(oggSecondsFault(static_cast<std::uint64_t>(total), shape.rate));
   }
-  const auto width = static_cast<std::uint64_t>(channels);
+  const auto width = static_cast<std::uint64_t>(shape.channels);
   if (static_cast<std::uint64_t>(total) * width > kMaxOggSamples) {
     return Status::fail(oggSamplesFault(static_cast<std::uint64_t>(total) * width));
   }
+  shape.frames = static_cast<std::uint64_t>(total);
+  return Status::ok();
+}
 
-  std::vector<float> samples;
-  samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
-  std::uint64_t frames = 0;
+// Decodes the whole stream, keeping the samples in `keep` unless it is null (then only the
+// data's soundness and length are found out); `frames` is how many it held.
+Status decodeAll(OggVorbis_File* vf, const OggShape& shape, std::vector<float>* keep,
+                 std::uint64_t& frames) {
+  const std::uint64_t maxFrames = std::uint64_t{kMaxOggSeconds} * shape.rate;
+  const auto width = static_cast<std::uint64_t>(shape.channels);
+  frames = 0;
   for (;;) {
     float** pcm = nullptr;
     int section = 0;
@@ -179,28 +186,127 @@ Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
       return Status::fail("damaged audio data after " + std::to_string(frames) + " sample frames");
     }
     frames += static_cast<std::uint64_t>(got);
-    if (frames > maxFrames) return Status::fail(oggSecondsFault(frames, rate));
+    if (frames > maxFrames) return Status::fail(oggSecondsFault(frames, shape.rate));
     if (frames * width > kMaxOggSamples) return Status::fail(oggSamplesFault(frames * width));
+    if (keep == nullptr) continue;
     for (long i = 0; i < got; ++i) {
-      for (int c = 0; c < channels; ++c) {
+      for (int c = 0; c < shape.channels; ++c) {
         const float v = pcm[c][i];
-        samples.push_back(std::isfinite(v) ? v : 0.0f);
+        keep->push_back(std::isfinite(v) ? v : 0.0f);
       }
     }
   }
+  return Status::ok();
+}
+
+// A long sound held compressed: it decodes the frames asked for, seeking when they are not
+// the ones that follow the last read.
+class OggStream final : public SampleStream {
+ public:
+  OggStream(std::string bytes, int channels) : bytes_(std::move(bytes)), channels_(channels) {}
+  Status open() {
+    return file_.open(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()));
+  }
+  OggVorbis_File* get() { return file_.get(); }
+  std::span<const std::uint8_t> bytes() const {
+    return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
+  }
+
+  std::size_t read(std::size_t first, float* out, std::size_t count) override {
+    OggVorbis_File* vf = file_.get();
+    if (first != position_) {
+      if (ov_pcm_seek(vf, static_cast<ogg_int64_t>(first)) != 0) return 0;
+      position_ = first;
+    }
+    std::size_t done = 0;
+    while (done < count) {
+      float** pcm = nullptr;
+      int section = 0;
+      const int ask = static_cast<int>(std::min<std::size_t>(count - done, 4096));
+      const long got = ov_read_float(vf, &pcm, ask, &section);
+      if (got <= 0) break;
+      for (long i = 0; i < got; ++i) {
+        for (int c = 0; c < channels_; ++c) {
+          const float v = pcm[c][i];
+          out[(done + static_cast<std::size_t>(i)) * static_cast<std::size_t>(channels_) +
+              static_cast<std::size_t>(c)] = std::isfinite(v) ? v : 0.0f;
+        }
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    position_ += done;
+    return done;
+  }
+
+ private:
+  std::string bytes_;  // before the file that reads it, which goes first
+  int channels_;
+  OggFile file_;
+  std::size_t position_ = 0;
+};
+
+Status checkSize(std::size_t bytes) {
+  if (bytes > kMaxOggFileBytes) {
+    return Status::fail("the file is " + std::to_string(bytes) +
+                        " bytes; an Ogg file holds at most " + std::to_string(kMaxOggFileBytes));
+  }
+  return Status::ok();
+}
+
+}  // namespace
+
+Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
+                 std::unique_ptr<AudioClip>& out) {
+  if (Status s = checkSize(bytes.size()); !s) return s;
+  if (Status s = checkOggPages(bytes); !s) return s;
+  OggFile file;
+  if (Status s = file.open(bytes); !s) return s;
+  OggShape shape;
+  if (Status s = checkShape(file.get(), shape); !s) return s;
+  std::vector<float> samples;
+  samples.reserve(static_cast<std::size_t>(shape.frames) *
+                  static_cast<std::size_t>(shape.channels));
+  std::uint64_t frames = 0;
+  if (Status s = decodeAll(file.get(), shape, &samples, frames); !s) return s;
   if (samples.capacity() > 2 * samples.size()) samples.shrink_to_fit();
-  out = std::make_unique<AudioClip>(std::move(name), static_cast<int>(rate), channels,
+  out = std::make_unique<AudioClip>(std::move(name), static_cast<int>(shape.rate), shape.channels,
                                     std::move(samples));
+  return Status::ok();
+}
+
+Status decodeOggStreaming(std::string bytes, std::string name, double streamAboveSeconds,
+                          std::unique_ptr<AudioClip>& out) {
+  const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                           bytes.size());
+  if (Status s = checkSize(view.size()); !s) return s;
+  if (Status s = checkOggPages(view); !s) return s;
+  OggShape shape;
+  {
+    OggFile file;
+    if (Status s = file.open(view); !s) return s;
+    if (Status s = checkShape(file.get(), shape); !s) return s;
+  }
+  const double seconds = static_cast<double>(shape.frames) / static_cast<double>(shape.rate);
+  if (!(seconds > streamAboveSeconds)) return decodeOgg(view, std::move(name), out);
+  // Decoded once through to find damage now rather than while it plays, keeping nothing.
+  auto stream = std::make_unique<OggStream>(std::move(bytes), shape.channels);
+  if (Status s = stream->open(); !s) return s;
+  std::uint64_t frames = 0;
+  if (Status s = decodeAll(stream->get(), shape, nullptr, frames); !s) return s;
+  if (ov_pcm_seek(stream->get(), 0) != 0) {
+    // A stream that plays through but cannot be sought in is held whole instead.
+    return decodeOgg(stream->bytes(), std::move(name), out);
+  }
+  out = std::make_unique<AudioClip>(std::move(name), static_cast<int>(shape.rate), shape.channels,
+                                    static_cast<std::size_t>(frames), std::move(stream));
   return Status::ok();
 }
 
 Status readOggFile(const std::filesystem::path& path, std::unique_ptr<AudioClip>& out) {
   std::string bytes;
   Status s = readRegularFile(path, bytes, kMaxOggFileBytes);
-  if (s) {
-    s = decodeOgg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                  path.stem().string(), out);
-  }
+  if (s) s = decodeOggStreaming(std::move(bytes), path.stem().string(), kStreamAboveSeconds, out);
   if (!s) return Status::fail(path.string() + ": " + s.error());
   return s;
 }

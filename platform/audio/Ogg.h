@@ -29,6 +29,14 @@ inline constexpr std::size_t kMaxOggSamples = std::size_t{600} * 48000 * 2;
 Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                  std::unique_ptr<AudioClip>& out);
 // Reads an Ogg Vorbis file (at most kMaxOggFileBytes); the clip is named after the file's stem.
+// Sounds longer than this are streamed: held compressed and decoded a window at a time as they
+// play (music, long narrations); shorter ones are decoded once, whole.
+inline constexpr double kStreamAboveSeconds = 20.0;
+
+// As decodeOgg, but a sound longer than `streamAboveSeconds` becomes a streamed clip that keeps
+// `bytes`. It is still decoded through once, keeping nothing, so damage is found now.
+Status decodeOggStreaming(std::string bytes, std::string name, double streamAboveSeconds,
+                          std::unique_ptr<AudioClip>& out);
 Status readOggFile(const std::filesystem::path& path, std::unique_ptr<AudioClip>& out);
 
 }  // namespace platform
