@@ -165,8 +165,9 @@ void mixSameRateStereo(const float* data, std::size_t clipFrames, std::size_t i,
     }
     // Up to the clip's last frame, which is held rather than blended with the first.
     const std::size_t run = std::min(frames - f, clipFrames - 1 - i);
-    const float* in = data + i * In;
-    float* o = out + f * 2;
+    // The clip and the mix never overlap: saying so lets the compiler vectorise the loop.
+    const float* __restrict in = data + i * In;
+    float* __restrict o = out + f * 2;
     for (std::size_t k = 0; k < run; ++k) {
       if constexpr (In == 1) {
         const float v = w0 * in[k] + w1 * in[k + 1];
