@@ -34,11 +34,11 @@ trap 'rm -rf "$WORK"' EXIT
 # Every intermediate is mono 32-bit float at the content's rate, generated at half level so
 # filters and mixes have headroom (publish normalises); -R keeps the noise generators seeded.
 S() { sox -R "$@"; }
-# `gen name "synth spec" effect...`
+# `gen name "synth recipe" effect...`
 gen() {
-  local out="$1" spec="$2"; shift 2
-  # shellcheck disable=SC2086 # the spec is words on purpose
-  S -n -r "$RATE" -c 1 -e floating-point -b 32 "$WORK/$out.wav" $spec vol 0.5 "$@"
+  local out="$1" recipe="$2"; shift 2
+  # shellcheck disable=SC2086 # the recipe is words on purpose
+  S -n -r "$RATE" -c 1 -e floating-point -b 32 "$WORK/$out.wav" $recipe vol 0.5 "$@"
 }
 # Mixes files at half level each; sox -m alone would divide by their count.
 mixall() {
