@@ -38,16 +38,15 @@ std::unique_ptr<Object> loadVideoClipAsset(const nlohmann::json& fields, const s
 }
 
 namespace {
-using SoundDecoder = Status (*)(std::span<const std::uint8_t>, std::string,
-                                std::unique_ptr<AudioClip>&);
+// A decoder that takes the file's bytes over (a streamed clip keeps them).
+using SoundDecoder = Status (*)(std::string bytes, std::string name, std::unique_ptr<AudioClip>&);
 // The database names the asset in its faults; the decoders' own faults follow it.
 Status loadSoundFile(SoundDecoder decode, std::size_t maxBytes, const std::filesystem::path& file,
                      std::unique_ptr<Object>& out) {
   std::string bytes;
   if (Status s = readRegularFile(file, bytes, maxBytes); !s) return s;
   std::unique_ptr<AudioClip> clip;
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (Status s = decode(std::span(data, bytes.size()), file.stem().string(), clip); !s) return s;
+  if (Status s = decode(std::move(bytes), file.stem().string(), clip); !s) return s;
   if (!clip) return Status::fail("the file holds no sound");
   out = std::move(clip);
   return Status::ok();
@@ -59,22 +58,21 @@ std::unique_ptr<Object> silentClip(AssetDatabase&) {
 }
 
 Status loadWavAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  return loadSoundFile(decodeWav, kMaxWavFileBytes, file, out);
+  return loadSoundFile(
+      [](std::string bytes, std::string name, std::unique_ptr<AudioClip>& clip) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        return decodeWav(std::span(data, bytes.size()), std::move(name), clip);
+      },
+      kMaxWavFileBytes, file, out);
 }
 
 Status loadOggAsset(const std::filesystem::path& file, std::unique_ptr<Object>& out) {
-  // Long sounds stream, so the file's bytes go to the clip.
-  std::string bytes;
-  if (Status s = readRegularFile(file, bytes, kMaxOggFileBytes); !s) return s;
-  std::unique_ptr<AudioClip> clip;
-  if (Status s =
-          decodeOggStreaming(std::move(bytes), file.stem().string(), kStreamAboveSeconds, clip);
-      !s) {
-    return s;
-  }
-  if (!clip) return Status::fail("the file holds no sound");
-  out = std::move(clip);
-  return Status::ok();
+  // Long sounds stream.
+  return loadSoundFile(
+      [](std::string bytes, std::string name, std::unique_ptr<AudioClip>& clip) {
+        return decodeOggStreaming(std::move(bytes), std::move(name), kStreamAboveSeconds, clip);
+      },
+      kMaxOggFileBytes, file, out);
 }
 
 }  // namespace platform

@@ -203,15 +203,14 @@ Status decodeAll(OggVorbis_File* vf, const OggShape& shape, std::vector<float>* 
 // the ones that follow the last read.
 class OggStream final : public SampleStream {
  public:
-  OggStream(std::string bytes, int channels) : bytes_(std::move(bytes)), channels_(channels) {}
-  Status open() {
-    return file_.open(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()));
-  }
+  explicit OggStream(std::string bytes) : bytes_(std::move(bytes)) {}
+  Status open() { return file_.open(bytes()); }
   OggVorbis_File* get() { return file_.get(); }
   std::span<const std::uint8_t> bytes() const {
     return {reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()};
   }
+  // The stream's channel count, once its shape is known.
+  void setChannels(int channels) { channels_ = channels; }
 
   std::size_t read(std::size_t first, float* out, std::size_t count) override {
     OggVorbis_File* vf = file_.get();
@@ -241,7 +240,7 @@ class OggStream final : public SampleStream {
 
  private:
   std::string bytes_;  // before the file that reads it, which goes first
-  int channels_;
+  int channels_ = 0;
   OggFile file_;
   std::size_t position_ = 0;
 };
@@ -256,6 +255,24 @@ Status checkSize(std::size_t bytes) {
 
 }  // namespace
 
+namespace {
+
+// The whole of an opened stream of that shape, as a clip held in memory.
+Status decodeWhole(OggVorbis_File* vf, const OggShape& shape, std::string name,
+                   std::unique_ptr<AudioClip>& out) {
+  std::vector<float> samples;
+  samples.reserve(static_cast<std::size_t>(shape.frames) *
+                  static_cast<std::size_t>(shape.channels));
+  std::uint64_t frames = 0;
+  if (Status s = decodeAll(vf, shape, &samples, frames); !s) return s;
+  if (samples.capacity() > 2 * samples.size()) samples.shrink_to_fit();
+  out = std::make_unique<AudioClip>(std::move(name), static_cast<int>(shape.rate), shape.channels,
+                                    std::move(samples));
+  return Status::ok();
+}
+
+}  // namespace
+
 Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
                  std::unique_ptr<AudioClip>& out) {
   if (Status s = checkSize(bytes.size()); !s) return s;
@@ -264,40 +281,29 @@ Status decodeOgg(std::span<const std::uint8_t> bytes, std::string name,
   if (Status s = file.open(bytes); !s) return s;
   OggShape shape;
   if (Status s = checkShape(file.get(), shape); !s) return s;
-  std::vector<float> samples;
-  samples.reserve(static_cast<std::size_t>(shape.frames) *
-                  static_cast<std::size_t>(shape.channels));
-  std::uint64_t frames = 0;
-  if (Status s = decodeAll(file.get(), shape, &samples, frames); !s) return s;
-  if (samples.capacity() > 2 * samples.size()) samples.shrink_to_fit();
-  out = std::make_unique<AudioClip>(std::move(name), static_cast<int>(shape.rate), shape.channels,
-                                    std::move(samples));
-  return Status::ok();
+  return decodeWhole(file.get(), shape, std::move(name), out);
 }
 
 Status decodeOggStreaming(std::string bytes, std::string name, double streamAboveSeconds,
                           std::unique_ptr<AudioClip>& out) {
-  const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                           bytes.size());
-  if (Status s = checkSize(view.size()); !s) return s;
-  if (Status s = checkOggPages(view); !s) return s;
-  OggShape shape;
-  {
-    OggFile file;
-    if (Status s = file.open(view); !s) return s;
-    if (Status s = checkShape(file.get(), shape); !s) return s;
-  }
-  const double seconds = static_cast<double>(shape.frames) / static_cast<double>(shape.rate);
-  if (!(seconds > streamAboveSeconds)) return decodeOgg(view, std::move(name), out);
-  // Decoded once through to find damage now rather than while it plays, keeping nothing.
-  auto stream = std::make_unique<OggStream>(std::move(bytes), shape.channels);
+  if (Status s = checkSize(bytes.size()); !s) return s;
+  // One opened stream serves either way: decoded whole, or kept to stream from.
+  auto stream = std::make_unique<OggStream>(std::move(bytes));
+  if (Status s = checkOggPages(stream->bytes()); !s) return s;
   if (Status s = stream->open(); !s) return s;
+  OggShape shape;
+  if (Status s = checkShape(stream->get(), shape); !s) return s;
+  const double seconds = static_cast<double>(shape.frames) / static_cast<double>(shape.rate);
+  if (!(seconds > streamAboveSeconds))
+    return decodeWhole(stream->get(), shape, std::move(name), out);
+  // Decoded once through to find damage now rather than while it plays, keeping nothing.
   std::uint64_t frames = 0;
   if (Status s = decodeAll(stream->get(), shape, nullptr, frames); !s) return s;
   if (ov_pcm_seek(stream->get(), 0) != 0) {
-    // A stream that plays through but cannot be sought in is held whole instead.
+    // A stream that plays through but cannot be sought in is held whole instead, read afresh.
     return decodeOgg(stream->bytes(), std::move(name), out);
   }
+  stream->setChannels(shape.channels);
   out = std::make_unique<AudioClip>(std::move(name), static_cast<int>(shape.rate), shape.channels,
                                     static_cast<std::size_t>(frames), std::move(stream));
   return Status::ok();
