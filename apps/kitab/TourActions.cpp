@@ -79,7 +79,7 @@ void addTourActions(platform::TourPlayer& player) {
                    [](const StepMembers& step, platform::TourPlayer& p) {
                      Vec2 at;
                      if (Status s = controlCentre(p, step, at); !s) return s;
-                     input(p)->scripted().tap(kTourFinger, at);
+                     input(p)->script().tap(kTourFinger, at);
                      return Status::ok();
                    });
   // {"do": "drag", "target": path, "by": [dx, dy], "frames": 10}; each frame of the drag waits
@@ -94,7 +94,7 @@ void addTourActions(platform::TourPlayer& player) {
                      if (Status s = controlCentre(p, step, from); !s) return s;
                      const Vec2 by = vec2Of(step, "by");
                      const int frames = step.whole("frames", 10);
-                     platform::ScriptedInput& scripted = input(p)->scripted();
+                     platform::InputScript& scripted = input(p)->script();
                      scripted.pressTouch(kTourFinger, from);
                      for (int i = 1; i <= frames; ++i) {
                        const Vec2 at =
@@ -117,7 +117,7 @@ void addTourActions(platform::TourPlayer& player) {
       [](const StepMembers& step, platform::TourPlayer& p) {
         const std::string phase = step.text("phase");
         const int finger = step.whole("finger", 0);
-        platform::ScriptedInput& scripted = input(p)->scripted();
+        platform::InputScript& scripted = input(p)->script();
         if (phase == "press" || phase == "move" || phase == "tap") {
           if (!step.has("position")) return Status::fail("\"position\" expects [x, y] in pixels");
         }
@@ -147,7 +147,7 @@ void addTourActions(platform::TourPlayer& player) {
         const auto key = keyNamed(step.text("key"));
         if (!key) return Status::fail("\"key\" names no key");
         const std::string action = step.text("action", "tap");
-        platform::ScriptedInput& scripted = input(p)->scripted();
+        platform::InputScript& scripted = input(p)->script();
         if (action == "press" || action == "tap") scripted.pressKey(*key);
         if (action == "release" || action == "tap") scripted.releaseKey(*key);
         return Status::ok();
@@ -160,7 +160,7 @@ void addTourActions(platform::TourPlayer& player) {
                        .optional("position", pixels()),
                    [](const StepMembers& step, platform::TourPlayer& p) {
                      const std::string action = step.text("action");
-                     platform::ScriptedInput& scripted = input(p)->scripted();
+                     platform::InputScript& scripted = input(p)->script();
                      if (step.has("position")) scripted.moveMouse(vec2Of(step, "position"));
                      const int button = step.whole("button", 0);
                      if (action == "press") {
@@ -176,7 +176,7 @@ void addTourActions(platform::TourPlayer& player) {
       StepShape().required("value", MemberKind::numbers(3).describedAs("[x, y, z] in g")),
       [](const StepMembers& step, platform::TourPlayer& p) {
         const std::vector<float> v = step.numbers("value");
-        input(p)->scripted().setAcceleration({v[0], v[1], v[2]});
+        input(p)->script().setAcceleration({v[0], v[1], v[2]});
         return Status::ok();
       });
   // {"do": "pushToken", "token": "..."} and

@@ -36,6 +36,11 @@ class Input {
   ScriptedInput& scripted() { return scripted_; }
   // Reads from `source` from the next sample on (not owned); null returns to scripted().
   void setSource(InputSource* source) { source_ = source != nullptr ? source : &scripted_; }
+  // Where scripts (tours) send their device events: scripted() unless a host routes them
+  // elsewhere (a window system, so that they come back as its events).
+  InputScript& script() { return *script_; }
+  // Sends scripts' events to `script` (not owned); null returns them to scripted().
+  void setScript(InputScript* script) { script_ = script != nullptr ? script : &scripted_; }
   // Takes the next frame's state from the source; the engine calls it in the input phase.
   void sample(double time);
 
@@ -51,6 +56,8 @@ class Input {
   bool mouseButtonUp(int button) const;
   Vec2 mousePosition() const { return current_.mousePosition; }
   Vec2 mouseDelta() const { return current_.mousePosition - previous_.mousePosition; }
+  // Wheel notches turned this frame (+y away from the person).
+  Vec2 mouseScrollDelta() const { return current_.scrollDelta; }
 
   bool key(Key k) const { return current_.keysHeld[keyIndex(k)]; }
   bool keyDown(Key k) const { return key(k) && !previous_.keysHeld[keyIndex(k)]; }
@@ -75,6 +82,7 @@ class Input {
   Log& log_;
   ScriptedInput scripted_;
   InputSource* source_ = &scripted_;
+  InputScript* script_ = &scripted_;
   RawInputState previous_;
   RawInputState current_;
   std::set<std::string, std::less<>> unknownAxes_;

@@ -24,6 +24,7 @@ struct RawInputState {
   std::vector<Touch> touches;  // in the order the fingers touched down
   std::bitset<kMouseButtonCount> mouseHeld;
   Vec2 mousePosition{0.0f, 0.0f};  // pixels from the bottom-left corner
+  Vec2 scrollDelta{0.0f, 0.0f};    // wheel notches turned this frame; +y away from the person
   std::bitset<kKeyCount> keysHeld;
   Vec3 acceleration{0.0f, -1.0f, 0.0f};  // in g, device axes; a device lying still, screen up
 };

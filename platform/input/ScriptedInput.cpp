@@ -22,10 +22,6 @@ void ScriptedInput::releaseTouch(int fingerId) {
 void ScriptedInput::cancelTouch(int fingerId) {
   pending_.push_back({Kind::TouchCancel, fingerId, {}});
 }
-void ScriptedInput::tap(int fingerId, Vec2 position) {
-  pressTouch(fingerId, position);
-  releaseTouch(fingerId);
-}
 void ScriptedInput::pressKey(Key key) {
   pending_.push_back({Kind::KeyPress, static_cast<int>(keyIndex(key)), {}});
 }
@@ -40,6 +36,9 @@ void ScriptedInput::releaseMouse(int button) {
 }
 void ScriptedInput::moveMouse(Vec2 position) {
   pending_.push_back({Kind::MouseMove, 0, Vec3(position, 0.0f)});
+}
+void ScriptedInput::scrollMouse(Vec2 notches) {
+  pending_.push_back({Kind::MouseScroll, 0, Vec3(notches, 0.0f)});
 }
 void ScriptedInput::setAcceleration(Vec3 g) {
   pending_.push_back({Kind::Acceleration, 0, g});
@@ -124,6 +123,9 @@ bool ScriptedInput::apply(const Event& e, double time, std::vector<int>& fingers
     case Kind::MouseMove:
       held_.mousePosition = position;
       return true;
+    case Kind::MouseScroll:
+      held_.scrollDelta += position;
+      return true;
     case Kind::Acceleration:
       held_.acceleration = e.value;
       return true;
@@ -139,6 +141,7 @@ void ScriptedInput::fill(RawInputState& state, double time) {
     f.touch.phase = TouchPhase::Stationary;
   }
 
+  held_.scrollDelta = kVec2Zero;
   std::vector<int> fingersChanged;
   std::vector<int> keysChanged;
   std::vector<int> buttonsChanged;

@@ -11,28 +11,30 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/input/InputScript.h"
 #include "platform/input/InputSource.h"
 
 namespace platform {
 
-class ScriptedInput final : public InputSource {
+class ScriptedInput final : public InputSource, public InputScript {
  public:
   static constexpr double kDoubleTapSeconds = 0.3;
   static constexpr float kDoubleTapPixels = 30.0f;
 
-  void pressTouch(int fingerId, Vec2 position);
-  void moveTouch(int fingerId, Vec2 position);
-  void releaseTouch(int fingerId);
-  void cancelTouch(int fingerId);
-  // A press now and a release on the next frame.
-  void tap(int fingerId, Vec2 position);
+  void pressTouch(int fingerId, Vec2 position) override;
+  void moveTouch(int fingerId, Vec2 position) override;
+  void releaseTouch(int fingerId) override;
+  void cancelTouch(int fingerId) override;
+  using InputScript::tap;
 
-  void pressKey(Key key);
-  void releaseKey(Key key);
-  void pressMouse(int button);  // 0 left, 1 right, 2 middle
-  void releaseMouse(int button);
-  void moveMouse(Vec2 position);
-  void setAcceleration(Vec3 g);
+  void pressKey(Key key) override;
+  void releaseKey(Key key) override;
+  void pressMouse(int button) override;
+  void releaseMouse(int button) override;
+  void moveMouse(Vec2 position) override;
+  // Turns add up within a frame; the next frame starts with the wheel still.
+  void scrollMouse(Vec2 notches) override;
+  void setAcceleration(Vec3 g) override;
 
   // Events still waiting for a frame.
   std::size_t pendingCount() const { return pending_.size(); }
@@ -50,6 +52,7 @@ class ScriptedInput final : public InputSource {
     MousePress,
     MouseRelease,
     MouseMove,
+    MouseScroll,
     Acceleration
   };
   struct Event {
