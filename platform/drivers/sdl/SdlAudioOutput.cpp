@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "platform/audio/AudioMixer.h"
 
@@ -28,7 +27,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& failure,
                                                      const SdlAudioOptions& options) {
   if (!(options.ringSeconds > 0 && options.ringSeconds <= kLongestSdlRing) ||
       options.bufferFrames < 1 || options.bufferFrames > 65535 || options.prefillFrames < 0) {
-    failure = "sound: the audio options are out of range";
+    failure = "the audio options are out of range";
     return nullptr;
   }
   const auto ringFrames = static_cast<std::size_t>(options.ringSeconds * kMixRate + 0.5);
@@ -36,7 +35,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& failure,
       static_cast<std::size_t>(std::max(options.prefillFrames, options.bufferFrames));
   if (ringFrames < needed) {
     // The callback would wait for more than the ring can ever hold: silence for good.
-    failure = "sound: the audio ring is shorter than the pre-fill or the device buffer";
+    failure = "the audio ring is shorter than the pre-fill or the device buffer";
     return nullptr;
   }
 
@@ -44,7 +43,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& failure,
       new SdlAudioOutput(ringFrames * kSdlOutputChannels,
                          static_cast<std::size_t>(options.prefillFrames) * kSdlOutputChannels));
   if (!output->audio_.ok()) {
-    failure = "sound: SDL's audio did not start: " + output->audio_.failure();
+    failure = "SDL's audio did not start: " + output->audio_.failure();
     return nullptr;
   }
 
@@ -60,7 +59,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& failure,
   // the mix's own format.
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (id == 0) {
-    failure = std::string("sound: no audio device opened: ") + SDL_GetError();
+    failure = std::string("no audio device opened: ") + SDL_GetError();
     return nullptr;
   }
   output->deviceId_ = id;
@@ -81,10 +80,6 @@ bool SdlAudioOutput::deviceRemoved(std::uint32_t deviceId) {
   closeDevice();
   notice_ = "sound: the audio device was removed; the lessons go on without sound";
   return true;
-}
-
-std::string SdlAudioOutput::takeNotice() {
-  return std::exchange(notice_, std::string());
 }
 
 void SdlAudioOutput::closeDevice() {

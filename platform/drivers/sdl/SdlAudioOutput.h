@@ -48,11 +48,12 @@ class SdlAudioOutput final : public AudioOutput {
   bool playing() const { return deviceId_ != 0; }
 
   // For the window's event pump, on SDL's playback-device-removed event: when it names this
-  // device, closes it and returns true, leaving a notice to log. The ring then fills and the
-  // mixer drops what does not fit, so the run goes on without sound.
+  // open device, closes it and returns true (once), and removalNotice() is the line to log.
+  // The ring then fills and the mixer drops what does not fit, so the run goes on without
+  // sound.
   bool deviceRemoved(std::uint32_t deviceId);
-  // The line to log once about a removed device; empty when there is none (or it was taken).
-  std::string takeNotice();
+  // One line about the removed device; empty while none was removed.
+  const std::string& removalNotice() const { return notice_; }
 
   // Frames taken from the ring and played.
   std::uint64_t framesPlayed() const { return framesPlayed_.load(std::memory_order_acquire); }

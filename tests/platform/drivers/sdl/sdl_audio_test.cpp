@@ -187,16 +187,14 @@ TEST_F(SdlDiskAudioTest, ARemovedDeviceClosesOnceAndTheMixGoesOnWithoutBlocking)
 
   EXPECT_FALSE(output->deviceRemoved(id + 1)) << "another device";
   EXPECT_TRUE(output->playing());
-  EXPECT_EQ(output->takeNotice(), "");
+  EXPECT_EQ(output->removalNotice(), "");
 
   EXPECT_TRUE(output->deviceRemoved(id));
   EXPECT_FALSE(output->playing());
   EXPECT_EQ(output->deviceId(), 0u);
-  const std::string notice = output->takeNotice();
-  EXPECT_FALSE(notice.empty());
-  EXPECT_EQ(notice.find('\n'), std::string::npos) << "one line";
-  EXPECT_EQ(output->takeNotice(), "") << "logged once";
-  EXPECT_FALSE(output->deviceRemoved(id)) << "already closed";
+  EXPECT_FALSE(output->removalNotice().empty());
+  EXPECT_EQ(output->removalNotice().find('\n'), std::string::npos) << "one line";
+  EXPECT_FALSE(output->deviceRemoved(id)) << "already closed: nothing more to log";
 
   // Two seconds of frames into a quarter-second ring nobody reads: the mixer drops the rest.
   AudioMixer mixer;
@@ -235,6 +233,7 @@ TEST(SdlAudioOutputTest, OpeningFailsWithAReasonInsteadOfACrash) {
     EXPECT_EQ(failure.find('\n'), std::string::npos);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "nothing of SDL is left open";
   }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 }  // namespace
