@@ -205,6 +205,15 @@ TEST_F(SdlDiskAudioTest, ARemovedDeviceClosesOnceAndTheMixGoesOnWithoutBlocking)
   mixer.setOutput(nullptr);
 }
 
+TEST_F(SdlDiskAudioTest, ADeviceThatCannotOpenIsAReasonAndLeavesSDLClosed) {
+  setenv("SDL_DISKAUDIOFILE", (folder_ / "no-such-folder" / "played.raw").c_str(), 1);
+  std::string failure;
+  EXPECT_EQ(SdlAudioOutput::open(failure), nullptr);
+  EXPECT_FALSE(failure.empty());
+  EXPECT_EQ(failure.find('\n'), std::string::npos);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
 TEST(SdlAudioOutputTest, OpeningFailsWithAReasonInsteadOfACrash) {
   struct Case {
     const char* what;
