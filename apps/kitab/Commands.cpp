@@ -13,6 +13,7 @@
 #include "apps/kitab/GpuDevice.h"
 #include "apps/kitab/Modules.h"
 #include "apps/kitab/Screenshots.h"
+#include "apps/kitab/TourSetup.h"
 #include "apps/kitab/TourSteps.h"
 #include "apps/kitab/UnshapedArabic.h"
 #include "platform/audio/AudioMixer.h"
@@ -107,20 +108,8 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
   return true;
 }
 
-constexpr const char* kDefaultTour = "tours/default.json";
 // The screenshots' folder under --screenshots when the run follows no tour.
 constexpr const char* kUntouredFolder = "run";
-
-bool namesScreenshot(const platform::Tour& tour) {
-  for (const platform::TourStep& step : tour.steps) {
-    if (step.isExpectation || !step.body || !step.body->is_object()) continue;
-    const auto it = step.body->find("do");
-    if (it != step.body->end() && it->is_string() && it->get<std::string>() == "screenshot") {
-      return true;
-    }
-  }
-  return false;
-}
 
 void printFaults(const platform::DataFaults& faults) {
   for (const auto& f : faults.all()) std::cerr << f.text() << "\n";
@@ -208,44 +197,17 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
         [&logFile](const platform::LogLine& line) { logFile << line.text << '\n'; });
   }
 
-  std::optional<std::filesystem::path> tourFile = o.tour;
-  if (!tourFile) {
-    // The default tour is content: it may not lead out of the folder any more than a scene.
-    std::filesystem::path file;
-    const platform::ContentRoot root(folder);
-    if (platform::Status s = root.resolve(kDefaultTour, file); !s) {
-      std::cerr << kDefaultTour << ": " << s.error() << "\n";
-      return 1;
-    }
-    if (platform::checkRegularFile(file) != platform::FileCheck::Missing) tourFile = file;
+  std::filesystem::path tourFile;
+  if (o.tour) {
+    tourFile = *o.tour;
+  } else if (!findDefaultTour(folder, tourFile)) {
+    return 1;
   }
-  std::unique_ptr<platform::TourPlayer> player;
-  platform::RunHooks hooks;
-  bool stepsPicture = false;
-  if (tourFile) {
-    platform::Tour tour;
-    platform::DataFaults tourFaults(tourFile->string());
-    if (!platform::Tour::read(tourFile->string(), tour, tourFaults)) {
-      printFaults(tourFaults);
-      return 1;
-    }
-    stepsPicture = namesScreenshot(tour);
-    player = std::make_unique<platform::TourPlayer>(engine, std::move(tour));
-    addTourSteps(*player);
-    if (!player->validate(tourFaults)) {
-      printFaults(tourFaults);
-      return 1;
-    }
-    if (platform::Status seeded = player->seedSettings(); !seeded) {
-      std::cerr << seeded.error() << "\n";
-      return 1;
-    }
-    player->setNarrator([](const std::string& line) { std::cout << "- " << line << std::endl; });
-    platform::TourPlayer& p = *player;
-    hooks.beforeFrame = [&p] { return p.beforeFrame(); };
-    hooks.finished = [&p] { return p.finished(); };
-    hooks.afterEnd = [&p] { return p.afterEnd(); };
-  }
+  TourSetup tour;
+  if (!tourFile.empty() && !setUpTour(engine, tourFile, tour)) return 1;
+  platform::TourPlayer* player = tour.player.get();
+  platform::RunHooks& hooks = tour.hooks;
+  const bool stepsPicture = tour.stepsPicture;
 
   // Drawing: the recorder always; the GPU device behind a gate that lets every frame through
   // for --gpu (and for a picture of the last frame, which cannot be foreseen), else only the
@@ -319,31 +281,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     std::cerr << "kitab run: " << shots->failure() << "\n";
     return 1;
   }
-  switch (outcome.end) {
-    case platform::RunEnd::Failed:
-      std::cerr << (player && player->failed() ? player->failure()
-                                               : std::string("kitab run: the run failed"))
-                << "\n";
-      return 1;
-    case platform::RunEnd::Finished:
-      std::cout << "tour '" << player->tour().name << "' passed after " << outcome.frames
-                << " frames\n";
-      return 0;
-    case platform::RunEnd::Quit:
-      if (player) {
-        std::cout << "tour '" << player->tour().name << "' passed; the application quit after "
-                  << outcome.frames << " frames\n";
-      }
-      return 0;
-    case platform::RunEnd::FrameLimit:
-      if (player) {
-        std::cerr << "tour '" << player->tour().name << "' did not finish within " << o.maxFrames
-                  << " frames\n";
-        return 1;
-      }
-      return 0;
-  }
-  return 1;
+  return reportOutcome(outcome, tour, o.maxFrames, "kitab run");
 }
 
 int checkCommand(const std::vector<std::string>& args, const char* argv0) {

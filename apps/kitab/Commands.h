@@ -1,4 +1,4 @@
-// The program's commands: run, check and types. Each takes its own arguments (without the
+// The program's commands: run, play, check and types. Each takes its own arguments (without the
 // command word) and returns the process exit code; output goes to standard output, faults
 // to standard error.
 #pragma once
@@ -9,6 +9,8 @@
 namespace kitab {
 
 int runCommand(const std::vector<std::string>& args, const char* argv0);
+// In a window, in real time; headless where no window can be made.
+int playCommand(const std::vector<std::string>& args, const char* argv0);
 int checkCommand(const std::vector<std::string>& args, const char* argv0);
 int typesCommand(const std::vector<std::string>& args);
 

@@ -1,6 +1,6 @@
 // kitab: runs the lessons from their scene data. `kitab run` plays the application
-// headless (following a tour), `kitab check` validates the content, `kitab types` lists
-// what scene data can use.
+// headless (following a tour), `kitab play` in a window, `kitab check` validates the content,
+// `kitab types` lists what scene data can use.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@ void usage(std::FILE* to) {
       "usage: kitab <command> [options]\n\n"
       "commands:\n"
       "  run     run the application headless from the content, following a tour\n"
+      "  play    play the application in a window, in real time\n"
       "  check   load every scene and asset of the content and print every fault\n"
       "  types   list the types scene data can use (--json for machines)\n\n"
       "Every command takes --help.\n",
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "run") return kitab::runCommand(args, argv[0]);
+  if (command == "play") return kitab::playCommand(args, argv[0]);
   if (command == "check") return kitab::checkCommand(args, argv[0]);
   if (command == "types") return kitab::typesCommand(args);
   std::fprintf(stderr, "kitab: unknown command '%s'\n\n", command.c_str());

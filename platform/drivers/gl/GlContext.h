@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +35,21 @@ class GlContext {
   }
   // False once a window was closed.
   virtual bool isOpen() const { return true; }
+  // The window's SDL id; 0 offscreen.
+  virtual std::uint32_t windowId() const { return 0; }
+  // Reads what the window shows, `framebuffer` shown as present() shows it, into `out`
+  // (RGBA, the bottom row first, as GL reads); false offscreen, where the framebuffer is
+  // the picture.
+  virtual bool readShown(unsigned framebuffer, int width, int height,
+                         std::vector<std::uint8_t>& out, int& shownWidth, int& shownHeight) {
+    (void)framebuffer;
+    (void)width;
+    (void)height;
+    (void)out;
+    (void)shownWidth;
+    (void)shownHeight;
+    return false;
+  }
 };
 
 // An offscreen context through EGL: Mesa's surfaceless platform first, then the default
@@ -42,10 +58,19 @@ class GlContext {
 std::unique_ptr<GlContext> createEglContext(GlApi api, std::string& failure);
 
 #ifdef KITAB_GL_HAS_SDL_WINDOW
-// A window of that size and title through SDL2 (needs a display server). Null with the reason
-// in `failure` when none opens.
-std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, int width, int height,
-                                                  const std::string& title, std::string& failure);
+struct SdlWindowOptions {
+  int width = 1280;  // in the window system's units (points)
+  int height = 720;
+  std::string title = "kitab";
+  bool resizable = true;
+  bool fullscreen = false;  // the desktop's whole screen, at its own size
+  bool vsync = true;        // swaps wait for the display (adaptively where it can)
+};
+
+// A window through SDL2 (needs a display server). Null with the reason in `failure` when none
+// opens.
+std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, const SdlWindowOptions& options,
+                                                  std::string& failure);
 #endif
 
 }  // namespace platform

@@ -276,20 +276,25 @@ void GlRenderDevice::endFrame() {
 bool GlRenderDevice::readScreen(ScreenPixels& out) {
   Impl& d = *impl_;
   if (!d.targetReady || !d.context->makeCurrent()) return false;
-  const auto rowBytes = static_cast<std::size_t>(d.width) * 4;
-  out.width = d.width;
-  out.height = d.height;
-  out.rgba.resize(rowBytes * static_cast<std::size_t>(d.height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  d.boundFramebuffer = kUnknownFramebuffer;
+  // A window's picture is what it shows; offscreen, the framebuffer is the picture.
+  if (!d.context->readShown(d.framebuffer, d.width, d.height, out.rgba, out.width, out.height)) {
+    out.width = d.width;
+    out.height = d.height;
+    out.rgba.resize(static_cast<std::size_t>(d.width) * 4 * static_cast<std::size_t>(d.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
+  const auto rowBytes = static_cast<std::size_t>(out.width) * 4;
   // A screen shows no alpha: what blending left there is not part of the picture.
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   // GL reads the bottom row first.
-  for (int y = 0; y < d.height / 2; ++y) {
+  for (int y = 0; y < out.height / 2; ++y) {
     std::uint8_t* top = out.rgba.data() + static_cast<std::size_t>(y) * rowBytes;
-    std::uint8_t* bottom = out.rgba.data() + static_cast<std::size_t>(d.height - 1 - y) * rowBytes;
+    std::uint8_t* bottom =
+        out.rgba.data() + static_cast<std::size_t>(out.height - 1 - y) * rowBytes;
     std::swap_ranges(top, top + rowBytes, bottom);
   }
   return true;

@@ -4,7 +4,10 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/drivers/gl/GlContext.h"
 
@@ -14,11 +17,11 @@ namespace {
 
 class SdlWindowContext final : public GlContext {
  public:
-  SdlWindowContext(GlApi api, SDL_Window* window, SDL_GLContext context)
+  SdlWindowContext(GlApi api, SDL_Window* window, SDL_GLContext context, const char* swaps)
       : api_(api), window_(window), context_(context) {
     description_ = std::string("SDL window, ") +
                    reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-                   reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + swaps;
   }
   ~SdlWindowContext() override {
     SDL_GL_DeleteContext(context_);
@@ -36,6 +39,29 @@ class SdlWindowContext final : public GlContext {
     return SDL_GL_MakeCurrent(window_, context_) == 0;
   }
   void present(unsigned framebuffer, int width, int height) override {
+    show(framebuffer, width, height);
+    SDL_GL_SwapWindow(window_);
+  }
+  bool isOpen() const override { return SDL_QuitRequested() == SDL_FALSE; }
+  std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
+  // Shows the framebuffer again in the back buffer, unswapped, and reads that: the pixels a
+  // swap would put on the screen.
+  bool readShown(unsigned framebuffer, int width, int height, std::vector<std::uint8_t>& out,
+                 int& shownWidth, int& shownHeight) override {
+    const auto [w, h] = show(framebuffer, width, height);
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    shownWidth = w;
+    shownHeight = h;
+    return glGetError() == GL_NO_ERROR;
+  }
+
+ private:
+  // Copies the device's framebuffer onto the window's back buffer, scaled to the drawable.
+  std::pair<int, int> show(unsigned framebuffer, int width, int height) {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -44,9 +70,10 @@ class SdlWindowContext final : public GlContext {
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    SDL_GL_SwapWindow(window_);
+    return {w, h};
   }
-  bool isOpen() const override { return SDL_QuitRequested() == SDL_FALSE; }
+
+ public:
 
  private:
   GlApi api_;
@@ -57,8 +84,8 @@ class SdlWindowContext final : public GlContext {
 
 }  // namespace
 
-std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, int width, int height,
-                                                  const std::string& title, std::string& failure) {
+std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, const SdlWindowOptions& options,
+                                                  std::string& failure) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
@@ -69,9 +96,12 @@ std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, int width, int heig
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, std::max(width, 1),
-                                        std::max(height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, std::max(options.width, 1),
+                                        std::max(options.height, 1), flags);
   if (window == nullptr) {
     failure = std::string("SDL window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -86,7 +116,20 @@ std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, int width, int heig
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
-  return std::make_unique<SdlWindowContext>(api, window, context);
+  // Adaptive vsync lets a late frame show at once rather than wait a whole refresh.
+  const char* swaps = "vsync off";
+  if (options.vsync) {
+    if (SDL_GL_SetSwapInterval(-1) == 0) {
+      swaps = "adaptive vsync";
+    } else if (SDL_GL_SetSwapInterval(1) == 0) {
+      swaps = "vsync";
+    } else {
+      swaps = "no vsync (the driver refused it)";
+    }
+  } else {
+    SDL_GL_SetSwapInterval(0);
+  }
+  return std::make_unique<SdlWindowContext>(api, window, context, swaps);
 }
 
 }  // namespace platform

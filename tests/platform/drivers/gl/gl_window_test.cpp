@@ -27,8 +27,10 @@ TEST_F(GlWindowTest, AWindowOpensShowsAFrameAndCloses) {
     GTEST_SKIP() << "no display server (DISPLAY is unset); ctest's gl.window runs this under Xvfb";
   }
   std::string failure;
-  auto context =
-      createSdlWindowContext(GlApi::Desktop, kScreenWidth, kScreenHeight, "kitab", failure);
+  SdlWindowOptions window;
+  window.width = kScreenWidth;
+  window.height = kScreenHeight;
+  auto context = createSdlWindowContext(GlApi::Desktop, window, failure);
   if (context == nullptr) GTEST_SKIP() << "no window can be opened here: " << failure;
   EXPECT_TRUE(context->isOpen());
   GlDeviceOptions options;
