@@ -25,10 +25,7 @@
 #if defined(KITAB_HAS_DRIVER_SDL) && defined(KITAB_GL_HAS_SDL_WINDOW)
 #define KITAB_PLAY_HAS_WINDOW 1
 #include "platform/drivers/gl/GlRenderDevice.h"
-#if __has_include("platform/drivers/sdl/SdlAudioOutput.h")
 #include "platform/drivers/sdl/SdlAudioOutput.h"
-#define KITAB_PLAY_HAS_AUDIO 1
-#endif
 #include "platform/drivers/sdl/SdlInput.h"
 #include "platform/drivers/sdl/SdlInputScript.h"
 #include "platform/drivers/sdl/SdlWindowEvents.h"
@@ -240,7 +237,6 @@ int playInWindow(const PlayOptions& o, const std::filesystem::path& folder, cons
   host.setInput(std::move(input));
   if (auto* service = engine.service<platform::Input>()) service->setScript(&script);
 
-#ifdef KITAB_PLAY_HAS_AUDIO
   std::string audioFailure;
   std::unique_ptr<platform::SdlAudioOutput> audio = platform::SdlAudioOutput::open(audioFailure);
   if (audio) {
@@ -253,7 +249,6 @@ int playInWindow(const PlayOptions& o, const std::filesystem::path& folder, cons
     std::cout << "kitab play: no sound (" << audioFailure << "); the lessons go on without it"
               << std::endl;
   }
-#endif
 
   TourSetup tour;
   if (o.tour && !setUpTour(engine, *o.tour, tour)) return 1;
