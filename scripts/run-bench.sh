@@ -54,7 +54,12 @@ for program in "${programs[@]}"; do
   rm -f "$json"
   echo "== $name"
   status=0
-  "$program" --benchmark_format=console --benchmark_out="$json" --benchmark_out_format=json \
+  # The window benchmarks need a display server; without one they get Xvfb's.
+  runner=()
+  if [ "$name" = "frame_pacing" ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    runner=(xvfb-run -a -s "-screen 0 1280x720x24")
+  fi
+  ${runner[@]+"${runner[@]}"} "$program" --benchmark_format=console --benchmark_out="$json" --benchmark_out_format=json \
     ${extra_args[@]+"${extra_args[@]}"} || status=$?
   if [ "$status" -ne 0 ]; then
     echo "run-bench: $name failed with exit status $status" >&2
