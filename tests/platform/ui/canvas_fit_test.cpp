@@ -130,12 +130,17 @@ TEST_F(CanvasFitTest, AScreenChangeRefitsAtTheNextFrame) {
   screen(640, 360);
   SceneObject& root = fitted("Canvas");
   root.transform().setLocalPosition({0, 0, 4});
-  const RectTransform& e = *laidOut(root, "e").getComponent<RectTransform>();
+  SceneObject& b = laidOut(root, "e");
+  int clicks = 0;
+  b.addComponent<Button>().onClick.addListener([&clicks] { ++clicks; });
+  const RectTransform& e = *b.getComponent<RectTransform>();
   frames(1);
   expectBox(e, Vec2(900, 550) * 0.5f, Vec2(1100, 650) * 0.5f);
   screen(800, 600);
   expectBox(e, Vec2(900, 550) * 0.5f, Vec2(1100, 650) * 0.5f);  // not before the frame
-  frames(1);
+  // A press in that very frame already meets the new placement.
+  clickAt(Vec2(0, 75) + kButtonCentre * 0.625f);
+  EXPECT_EQ(clicks, 1);
   expectBox(e, Vec2(0, 75) + Vec2(900, 550) * 0.625f, Vec2(0, 75) + Vec2(1100, 650) * 0.625f);
   EXPECT_FLOAT_EQ(root.transform().localPosition().z, 4);
 }
