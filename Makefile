@@ -17,8 +17,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# In a window at the intro when there is a display; else the default tour headless, its
+# pictures and sound left in build/run/.
 run: build
-	@$(BUILD_DIR)/bin/kitab run
+	@$(BUILD_DIR)/bin/kitab play --fallback $(BUILD_DIR)/run
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

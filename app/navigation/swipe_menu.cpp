@@ -1,5 +1,6 @@
 #include "app/navigation/swipe_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -145,6 +146,7 @@ void swipe_menu::update() {
       scroll_pos = scroll->value();
     }
   } else {
+    if (input != nullptr && scroll != nullptr) followWheel(*input, *scroll);
     for (std::size_t i = 0; i < n; ++i) {
       if (isCurrent(i) && scroll != nullptr) {
         scroll->setValue(platform::lerp(scroll->value(), pos[i], kApproach));
@@ -152,6 +154,7 @@ void swipe_menu::update() {
     }
     reset = true;
   }
+  if (scroll != nullptr) barLeft_ = scroll->value();
 
   refreshParts();
   for (std::size_t i = 0; i < n; ++i) {
@@ -172,6 +175,25 @@ void swipe_menu::update() {
       }
     }
   }
+}
+
+void swipe_menu::followWheel(const platform::Input& input, const platform::Scrollbar& scroll) {
+  const Vec2 notches = input.mouseScrollDelta();
+  const float moved = scroll.value() - barLeft_;
+  if (notches == platform::kVec2Zero || moved == 0.0f || !scrollRect || pageCount() < 2) return;
+  // Only the axes the view scrolls moved the bar.
+  const float turned = (scrollRect->vertical ? std::fabs(notches.y) : 0.0f) +
+                       (scrollRect->horizontal ? std::fabs(notches.x) : 0.0f);
+  if (!std::isfinite(turned)) return;
+  const float way = moved > 0.0f ? 1.0f : -1.0f;
+  if (wheelCarry_ * way < 0.0f) wheelCarry_ = 0.0f;  // turned back: start afresh
+  wheelCarry_ += way * turned;
+  const float pages = std::trunc(wheelCarry_);
+  wheelCarry_ -= pages;
+  if (pages == 0.0f) return;
+  const float last = static_cast<float>(pageCount() - 1);
+  const float from = std::clamp(std::round(scroll_pos / distance), 0.0f, last);
+  scroll_pos = pos[static_cast<std::size_t>(std::clamp(from + pages, 0.0f, last))];
 }
 
 Transform* swipe_menu::holder() {

@@ -12,7 +12,10 @@
 // the scales it sets change x and y and keep the depth (a zero depth is a singular matrix).
 // The step keeps what it found on each page (its button, its picture) and the bar's
 // scrollbar, and looks again only where a page, its picture holder or their components
-// changed.
+// changed. The mouse wheel pages the carousel: while nothing is held, each whole notch that
+// scrolled the view (the bar moved since the step last left it) makes the next page that way
+// current, so the snap carries the list there instead of back; a notch of a few pixels would
+// otherwise never leave the page.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,7 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 class Button;
+class Input;
 class Scrollbar;
 class Image;
 }  // namespace platform
@@ -83,8 +87,12 @@ class swipe_menu : public platform::Component {
   // Switches the picture of every page but the opened book's on or off.
   void showOtherBooks(const platform::SceneObject& book, bool show) const;
   void setAcceptsInput(bool accepts);
+  // Makes the page the wheel turned to current; `scroll` is the bar as the frame found it.
+  void followWheel(const platform::Input& input, const platform::Scrollbar& scroll);
 
   bool opening_ = false;
+  float barLeft_ = 0.0f;     // the bar's value when the step last ran
+  float wheelCarry_ = 0.0f;  // notches towards the next page, signed as the bar moved
 
   // What the step reads of one page, valid while the page is still there at its place, its
   // first child is the same and neither's components changed.

@@ -170,6 +170,24 @@ void addTourActions(platform::TourPlayer& player) {
                      }
                      return Status::ok();
                    });
+  // {"do": "scroll", "position": [x, y], "by": [0, -3]} or with "target": path for the middle
+  // of a control: the mouse goes there and its wheel turns by that many notches (+y up).
+  player.addAction("scroll",
+                   StepShape()
+                       .optional("position", pixels())
+                       .optional("target", MemberKind::path())
+                       .exactlyOneOf({"position", "target"})
+                       .required("by", MemberKind::numbers(2).describedAs("[x, y] in notches")),
+                   [](const StepMembers& step, platform::TourPlayer& p) {
+                     Vec2 at = vec2Of(step, "position");
+                     if (step.has("target")) {
+                       if (Status s = controlCentre(p, step, at); !s) return s;
+                     }
+                     platform::InputScript& scripted = input(p)->script();
+                     scripted.moveMouse(at);
+                     scripted.scrollMouse(vec2Of(step, "by"));
+                     return Status::ok();
+                   });
   // {"do": "accelerometer", "value": [x, y, z]} in g, device axes.
   player.addAction(
       "accelerometer",

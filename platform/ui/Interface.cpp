@@ -44,7 +44,7 @@ bool handlesDrag(const SceneObject& o) {
 bool handlesAny(const SceneObject& o) {
   return handles<PointerDownHandler>(o) || handles<PointerUpHandler>(o) ||
          handles<PointerClickHandler>(o) || handles<PointerEnterHandler>(o) ||
-         handles<PointerExitHandler>(o) || handlesDrag(o);
+         handles<PointerExitHandler>(o) || handles<ScrollHandler>(o) || handlesDrag(o);
 }
 
 // The nearest object from `from` up that passes the test.
@@ -148,13 +148,20 @@ void Interface::dispatch() {
     samples_.push_back({kMousePointerId, input_.mousePosition(), input_.mouseDelta(),
                         input_.mouseButtonDown(0), input_.mouseButtonUp(0), false});
   }
-  mouseSeen_ = mouseSeen_ || input_.mouseDelta() != kVec2Zero || input_.mouseButton(0) ||
-               input_.mouseButton(1) || input_.mouseButton(2);
+  const Vec2 wheel = input_.mouseScrollDelta();
+  mouseSeen_ = mouseSeen_ || input_.mouseDelta() != kVec2Zero || wheel != kVec2Zero ||
+               input_.mouseButton(0) || input_.mouseButton(1) || input_.mouseButton(2);
   if (mouseSeen_) {
     const Vec2 at = input_.mousePosition();
     const Pointer* held = find(kMousePointerId);
     const PointerEvent e{kMousePointerId, at, input_.mouseDelta(), held ? held->pressPosition : at};
     hover(mouseEntered_, raycast(at), e);
+    if (wheel != kVec2Zero) {
+      // Cast again: hover handlers may have changed what is there.
+      const Ref<SceneObject> target =
+          bubble(raycast(at), [](const SceneObject& o) { return handles<ScrollHandler>(o); });
+      send<ScrollHandler>(target, [&](ScrollHandler& h) { h.onScroll(e, wheel); });
+    }
   }
   for (Pointer& p : pointers_) p.seen = false;
   for (const Sample& s : samples_) handle(s);

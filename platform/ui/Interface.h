@@ -13,7 +13,10 @@
 //     once the mouse has moved or been pressed (a mouse that never did is not there), a
 //     finger's from press to release. The control and its ancestors up to the first one
 //     shared with the previous control get exit, then the new control and its ancestors get
-//     enter, each innermost first.
+//     enter, each innermost first;
+//   - a turn of the mouse wheel goes, in the frame it turned, to the nearest object with a
+//     scroll handler from the mouse's topmost control up; a turning wheel shows the mouse is
+//     there, as a move does.
 // Owned by the Engine (installInterface); main thread only.
 #pragma once
 

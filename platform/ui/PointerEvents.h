@@ -70,4 +70,13 @@ class EndDragHandler {
   virtual void onEndDrag(const PointerEvent& e) = 0;
 };
 
+// The mouse wheel turned this frame: the nearest object, from the control under the mouse up,
+// with a scroll handler gets the turn, `notches` as Input::mouseScrollDelta gives them (x to
+// the right, y away from the person: up).
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  virtual void onScroll(const PointerEvent& e, Vec2 notches) = 0;
+};
+
 }  // namespace platform

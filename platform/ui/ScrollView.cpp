@@ -15,6 +15,7 @@ void ScrollView::describe(TypeBuilder<ScrollView>& t) {
   t.field("content", &ScrollView::content);
   t.field("horizontal", &ScrollView::horizontal);
   t.field("vertical", &ScrollView::vertical);
+  t.field("scrollSensitivity", &ScrollView::scrollSensitivity);
   t.field("horizontalScrollbar", &ScrollView::horizontalScrollbar);
   t.field("verticalScrollbar", &ScrollView::verticalScrollbar);
   t.property<float>(
@@ -116,9 +117,18 @@ void ScrollView::unbindBars() {
 void ScrollView::onBeginDrag(const PointerEvent&) {}
 
 void ScrollView::onDrag(const PointerEvent& e) {
+  moveContent(e.delta);
+}
+
+void ScrollView::onScroll(const PointerEvent&, Vec2 notches) {
+  // The content moves against the wheel: turned up, it comes down and shows what is above.
+  moveContent(-notches * scrollSensitivity);
+}
+
+void ScrollView::moveContent(Vec2 pixels) {
   const Vec2 s = spare();
-  if (horizontal && s.x > 0.0f) setHorizontalNormalizedPosition(position_.x - e.delta.x / s.x);
-  if (vertical && s.y > 0.0f) setVerticalNormalizedPosition(position_.y - e.delta.y / s.y);
+  if (horizontal && s.x > 0.0f) setHorizontalNormalizedPosition(position_.x - pixels.x / s.x);
+  if (vertical && s.y > 0.0f) setVerticalNormalizedPosition(position_.y - pixels.y / s.y);
 }
 
 }  // namespace platform

@@ -90,6 +90,15 @@ std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, const SdlWindowOpti
     failure = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }
+  // Without a display server SDL falls back to drivers that show nothing; a window no one can
+  // see is no window, unless someone asked for that driver by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    failure = "no display: SDL found only its '" + driver + "' video driver";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return nullptr;
+  }
   const bool es = api == GlApi::Es;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);

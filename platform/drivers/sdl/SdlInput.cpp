@@ -57,6 +57,14 @@ bool SdlInput::openAccelerometer() {
   return false;
 }
 
+std::uint32_t SdlInput::cancelEventType() {
+  if (cancelEvent_ == 0) {
+    const std::uint32_t type = SDL_RegisterEvents(1);
+    if (type != static_cast<std::uint32_t>(-1)) cancelEvent_ = type;
+  }
+  return cancelEvent_;
+}
+
 bool SdlInput::forThisWindow(std::uint32_t windowId) const {
   return windowId_ == 0 || windowId == windowId_;
 }
@@ -299,6 +307,14 @@ bool SdlInput::handle(const SDL_Event& e) {
       return true;
     }
     default:
+      if (cancelEvent_ != 0 && e.type == cancelEvent_ && forThisWindow(e.user.windowID)) {
+        const int slot = slotFor(kInjectedTouchDevice, e.user.code, false);
+        if (slot >= 0) {
+          queue_.cancelTouch(slot);
+          releaseSlot(slot);
+        }
+        return true;
+      }
       return false;
   }
 }

@@ -75,8 +75,10 @@ class SdlInput final : public InputSource {
   // stays down while the person is elsewhere.
   void releaseAll();
 
-  // A touch cancelled by the system; SDL has no event for it, so a script's comes here.
-  void cancelTouch(int fingerId) { queue_.cancelTouch(fingerId); }
+  // SDL has no event for a touch the system cancelled; a script's cancels come as a user
+  // event of this type (registered with SDL the first time it is asked for), whose code is
+  // the finger's id on kInjectedTouchDevice.
+  std::uint32_t cancelEventType();
 
   void fill(RawInputState& state, double time) override;
 
@@ -121,6 +123,7 @@ class SdlInput final : public InputSource {
   std::unique_ptr<SdlSubsystem> sensors_;
   void* sensor_ = nullptr;  // SDL_Sensor*
   std::int32_t sensorId_ = -1;
+  std::uint32_t cancelEvent_ = 0;
   std::array<bool, kTiltKeys> tiltHeld_{};
   bool tilted_ = false;
   float pitch_ = 0.0f;

@@ -57,8 +57,12 @@ void SdlInputScript::releaseTouch(int fingerId) {
 }
 
 void SdlInputScript::cancelTouch(int fingerId) {
-  fingers_.erase(fingerId);
-  input_.cancelTouch(fingerId);
+  if (fingers_.erase(fingerId) == 0) return;
+  SDL_Event e{};
+  e.user.type = input_.cancelEventType();
+  e.user.windowID = input_.windowId();
+  e.user.code = fingerId;
+  if (e.user.type == 0 || SDL_PushEvent(&e) != 1) ++refused_;
 }
 
 void SdlInputScript::key(Key key, bool down) {

@@ -2,9 +2,9 @@
 // accelerometer readings) pushed into SDL's event queue as the window's own events, so that a
 // tour played in a window goes through the same path as a person at it: the event pump, the
 // window's input source, its coordinates. Fingers come from a touch device of their own
-// (kInjectedTouchDevice), readings from a sensor of their own (kInjectedSensor). SDL has no
-// event for a cancelled touch, so cancels go to the input source directly. Main thread only;
-// the input source must outlive it.
+// (kInjectedTouchDevice), readings from a sensor of their own (kInjectedSensor), cancels as
+// the input source's own user event (SDL has none for them). Main thread only; the input
+// source must outlive it.
 #pragma once
 
 #include <map>

@@ -77,6 +77,9 @@ WindowEvents SdlWindowEvents::pollEvents() {
 void SdlWindowEvents::waitForEvents(double seconds) {
   const int ms = static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 0.0, 1000.0));
   SDL_WaitEventTimeout(nullptr, ms);
+  // Looking without taking leaves SDL's end-of-poll marker in the queue, which would hold
+  // back what is pushed before the next poll (a tour's events) by one frame.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
 }
 
 ScreenSize SdlWindowEvents::size() const {

@@ -75,6 +75,49 @@ TEST_F(SwipeMenuTest, ReleasingKeepsTheRecordedPositionWhileTheBarSnaps) {
   EXPECT_NEAR(carousel.page(1).transform().localScale().x, 1.0f, 1e-4f);
 }
 
+// The view moves the bar a few pixels per notch; the carousel turns that into whole pages.
+// Each turn here is what the view does in one frame: the wheel's notches and how far it
+// moved the bar.
+TEST_F(SwipeMenuTest, EachWheelNotchThatScrollsTheViewTurnsOnePage) {
+  struct Turn {
+    Vec2 notches;
+    float barMoved;
+  };
+  struct Case {
+    const char* what;
+    float from;  // the page the carousel rests on
+    std::vector<Turn> turns;
+    float to;
+  };
+  const std::vector<Case> cases = {
+      {"a notch down", 0.0f, {{{0, -1}, 0.02f}}, 0.5f},
+      {"a notch up", 0.5f, {{{0, 1}, -0.02f}}, 0.0f},
+      {"two notches in a frame", 0.0f, {{{0, -2}, 0.04f}}, 1.0f},
+      {"past the last page", 0.5f, {{{0, -5}, 0.1f}}, 1.0f},
+      {"halves add up", 0.0f, {{{0, -0.5f}, 0.01f}, {{0, -0.5f}, 0.01f}}, 0.5f},
+      {"halves turned back", 0.5f, {{{0, -0.5f}, 0.01f}, {{0, 0.5f}, -0.01f}}, 0.5f},
+      {"a wheel over something else", 0.5f, {{{0, -1}, 0.0f}}, 0.5f},
+      {"the bar moved without the wheel", 0.5f, {{{0, 0}, 0.1f}}, 0.5f},
+      {"an axis the view does not scroll", 0.5f, {{{-1, 0}, 0.02f}}, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Carousel carousel = liveCarousel(3);
+    carousel.view->horizontal = false;
+    carousel.menu->scroll_pos = c.from;
+    carousel.bar->setValue(c.from);
+    frames(1);
+    for (const Turn& t : c.turns) {
+      script().scrollMouse(t.notches);
+      carousel.bar->setValue(carousel.bar->value() + t.barMoved);
+      frames(1);
+    }
+    frames(120);
+    EXPECT_FLOAT_EQ(carousel.menu->scroll_pos, c.to);
+    EXPECT_NEAR(carousel.bar->value(), c.to, 1e-4f);
+  }
+}
+
 TEST_F(SwipeMenuTest, OnChangeIsRaisedOncePerPress) {
   Carousel carousel = liveCarousel(3);
   int changes = 0;

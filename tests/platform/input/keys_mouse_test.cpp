@@ -101,5 +101,26 @@ TEST_F(KeysMouseTest, InstallingTwiceKeepsOneServiceAndOneSample) {
   EXPECT_TRUE(input().keyDown(Key::Space));  // a second sampling hook would hide the edge
 }
 
+// Turns queued for one frame add up; the next frame starts with the wheel still, and a turn
+// queued behind an edge that must wait waits with it, in order.
+TEST_F(KeysMouseTest, WheelTurnsAddUpWithinTheirFrame) {
+  script().scrollMouse({0, 1});
+  script().scrollMouse({0.5f, -3});
+  frames(1);
+  EXPECT_EQ(input().mouseScrollDelta(), Vec2(0.5f, -2));
+  frames(1);
+  EXPECT_EQ(input().mouseScrollDelta(), kVec2Zero);
+
+  script().pressMouse(0);
+  script().releaseMouse(0);
+  script().scrollMouse({0, 4});
+  frames(1);
+  EXPECT_TRUE(input().mouseButtonDown(0));
+  EXPECT_EQ(input().mouseScrollDelta(), kVec2Zero);
+  frames(1);
+  EXPECT_TRUE(input().mouseButtonUp(0));
+  EXPECT_EQ(input().mouseScrollDelta(), Vec2(0, 4));
+}
+
 }  // namespace
 }  // namespace platform::test

@@ -1,0 +1,43 @@
+# The hub played live in a window (kitab play --tour) under Xvfb: its input reaches the window
+# as SDL events, and the pictures read back from the window match the offscreen goldens.
+# "opening" is left out: it is taken in the middle of the book's animation, where a frame of
+# real time lands at another moment of it than the fixed frames of a headless run.
+# Variables: XVFB_RUN, KITAB, COMPARE, CONTENT, TOUR, GOLDEN, WORK.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                        ${KITAB} play --content ${CONTENT} --tour ${TOUR} --size 1280x720
+                        --settings ${WORK}/settings.json --screenshots ${WORK}
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+string(REGEX MATCH "kitab play: no window[^\n]*" _nowindow "${_out}")
+if(_nowindow)
+  message("SKIPPED: ${_nowindow}")
+  return()
+endif()
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "kitab play --tour failed (${_rc}):\n${_out}\n${_err}")
+endif()
+string(REGEX MATCH "GL: drawing with [^\n]*" _device "${_out}")
+if(NOT _device MATCHES "SDL window")
+  message(FATAL_ERROR "kitab play drew elsewhere than in a window: '${_device}'")
+endif()
+if(NOT _device MATCHES "llvmpipe")
+  message("SKIPPED: the golden pictures are Mesa's llvmpipe's; here: '${_device}'")
+  return()
+endif()
+if(NOT _out MATCHES "tour 'interface_hub' passed")
+  message(FATAL_ERROR "the tour did not pass in the window:\n${_out}\n${_err}")
+endif()
+set(_failed "")
+foreach(name hub catalogue loading)
+  execute_process(COMMAND ${COMPARE} ${GOLDEN}/${name}.png ${WORK}/interface_hub/${name}.png
+                          ${WORK}/failed
+                  RESULT_VARIABLE _crc OUTPUT_VARIABLE _cout ERROR_VARIABLE _cerr)
+  message("${_cout}${_cerr}")
+  if(NOT _crc EQUAL 0)
+    list(APPEND _failed ${name})
+  endif()
+endforeach()
+if(_failed)
+  message(FATAL_ERROR "the window's pictures differ from the goldens: ${_failed}")
+endif()
