@@ -11,6 +11,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/text/TextSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasFit.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Graphic.h"
@@ -377,23 +378,28 @@ void CanvasDrawing::beginDrawing() {
   text_ = engine_.service<TextSystem>();
   overlay_.clear();
   world_.clear();
+  const Application& app = engine_.application();
+  screen_ = Vec2(static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight()));
   SceneManager& scenes = engine_.scenes();
   for (std::size_t s = 0; s < scenes.allSceneCount(); ++s) {
     const Scene& scene = scenes.sceneAt(s);
     if (!scene.isLive()) continue;
-    for (std::size_t r = 0; r < scene.rootCount(); ++r) gather(scene.rootAt(r));
+    for (std::size_t r = 0; r < scene.rootCount(); ++r) gather(scene.rootAt(r), false);
   }
   sortByOrder(overlay_);
   sortByOrder(world_);
 }
 
-void CanvasDrawing::gather(SceneObject& o) {
+void CanvasDrawing::gather(SceneObject& o, bool nested) {
   if (!o.activeInHierarchy() || o.isDestroyPending()) return;
   if (Canvas* canvas = o.getComponent<Canvas>()) {
     if (!canvas->isActiveAndEnabled()) return;  // hides everything under it
+    // Again here: a canvas that came in after pointer input must not draw unfitted.
+    if (!nested) fitCanvas(*canvas, screen_);
+    nested = true;
     (canvas->screenOverlay ? overlay_ : world_).push_back(Root{Ref(o), Ref(*canvas)});
   }
-  for (std::size_t i = 0; i < o.childCount(); ++i) gather(o.child(i));
+  for (std::size_t i = 0; i < o.childCount(); ++i) gather(o.child(i), nested);
 }
 
 bool CanvasDrawing::shows(const Root& root) {

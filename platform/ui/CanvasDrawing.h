@@ -2,7 +2,8 @@
 // glyph runs: the screen-overlay canvases into the overlay frame drawn after every camera,
 // lowest sorting order first (equal orders in hierarchy order, as pointer input ranks them),
 // and each world-space canvas into the frame of every camera whose culling mask has the
-// canvas object's layer, after that camera's command lists.
+// canvas object's layer, after that camera's command lists. Outermost screen-overlay canvases
+// are fitted to the screen (CanvasFit) as they are gathered.
 //
 // Within a canvas, elements draw in hierarchy order (depth first), each object's graphics in
 // component order, then the parts of its slider or scroll bar. Skipped: inactive objects,
@@ -64,12 +65,14 @@ class CanvasDrawing final : public InterfaceDrawer {
     Ref<Canvas> canvas;
   };
 
-  void gather(SceneObject& object);
+  // `nested`: under another canvas.
+  void gather(SceneObject& object, bool nested);
   static bool shows(const Root& root);
   void drawCanvas(const Root& root, bool overlay, RenderCommandWriter& out);
 
   Engine& engine_;
   TextSystem* text_ = nullptr;  // looked up when the drawing step begins; may be none
+  Vec2 screen_{0.0f};           // the application's, when the drawing step began
   // What each exact component type is to the drawing, told once.
   std::unordered_map<const void*, std::uint8_t> kinds_;
   // Gathered when the drawing step begins; storage kept between frames.

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasDrawing.h"
+#include "platform/ui/CanvasFit.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Interface.h"
@@ -31,6 +32,8 @@ void installInterface(Engine& engine) {
   installText(engine);
   if (engine.service<Interface>() != nullptr) return;
   Interface& ui = engine.addService<Interface>(engine, *engine.service<Input>());
+  // Canvases fit the screen before pointer input hits them; the size may change any frame.
+  engine.addFrameHook(FramePhase::Input, [&engine] { fitScreenCanvases(engine); });
   engine.addFrameHook(FramePhase::Input, [&ui] { ui.dispatch(); });
   engine.service<RenderSystem>()->setInterfaceDrawer(&engine.addService<CanvasDrawing>(engine));
 
