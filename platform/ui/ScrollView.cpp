@@ -117,7 +117,12 @@ void ScrollView::unbindBars() {
 void ScrollView::onBeginDrag(const PointerEvent&) {}
 
 void ScrollView::onDrag(const PointerEvent& e) {
-  moveContent(e.delta);
+  // The pointer moves in screen pixels; the content in the view's own, which a canvas fitted
+  // to the screen scales.
+  const Vec3 scale = transform().lossyScale();
+  const Vec2 perPixel(scale.x != 0.0f ? 1.0f / scale.x : 0.0f,
+                      scale.y != 0.0f ? 1.0f / scale.y : 0.0f);
+  moveContent(e.delta * perPixel);
 }
 
 void ScrollView::onScroll(const PointerEvent&, Vec2 notches) {

@@ -165,3 +165,38 @@ TEST_F(ScrollWheelTest, AHandlerWithoutAGraphicCatchesTheWheelWhereverTheMouseIs
 
 }  // namespace
 }  // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+TEST_F(ScrollWheelTest, ADragOnACanvasFittedToTheScreenMovesTheContentWithTheFinger) {
+  // Laid out for 1280x720 and shown at half that size: a screen pixel is two of the canvas's.
+  SceneObject& root = canvas("Canvas");
+  root.getComponent<Canvas>()->referenceResolution = {1280, 720};
+  RectTransform& area = root.addComponent<RectTransform>();
+  area.size = {1280, 720};
+  area.pivot = {0, 0};
+  ScrollView& scroll = view(root, "view", {400, 400}, {400, 200}, {0, 400});
+  scroll.horizontal = false;
+  engine.application().setScreenSize(640, 360);
+  frames(1);
+  scroll.setVerticalNormalizedPosition(0.5f);
+  // Pressed in the view's middle, then moved up in steps of 10 screen pixels.
+  script().pressTouch(0, {200, 200});
+  frames(1);
+  float contentY = scroll.content->transform().position().y;
+  for (int step = 1; step <= 4; ++step) {
+    script().moveTouch(0, {200.0f, 200.0f + 10.0f * static_cast<float>(step)});
+    frames(1);
+    const float y = scroll.content->transform().position().y;
+    if (step > 2) {
+      EXPECT_NEAR(y - contentY, 10.0f, 1e-3f) << "step " << step;
+    }
+    contentY = y;
+  }
+  script().releaseTouch(0);
+  frames(1);
+}
+
+}  // namespace
+}  // namespace platform::test
