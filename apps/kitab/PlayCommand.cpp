@@ -203,7 +203,11 @@ int playInWindow(const PlayOptions& o, const std::filesystem::path& folder, cons
   platform::EngineConfig config;
   config.logToStandardOutput = true;
   config.settingsFile = platform::SettingsStore::defaultPath(o.settings);
-  platform::WindowHost host(window, platform::ScreenSetup{window.size(), std::nullopt});
+  // A tour takes the frames it takes headless, paced to the wall clock, so that its
+  // expectations hold in the window too.
+  platform::WindowRunSettings run;
+  if (o.tour) run.fixedFrameTime = config.fixedFrameTime;
+  platform::WindowHost host(window, platform::ScreenSetup{window.size(), std::nullopt}, run);
   platform::DataFaults faults("build.json");
   if (!host.open(folder, std::move(config), programModules(), faults)) {
     std::cerr << "kitab play: cannot open the content in " << folder << "\n";

@@ -78,13 +78,16 @@ RunOutcome WindowHost::run(const RunHooks& hooks, std::uint64_t maxFrames) {
       last = now();  // the pause is not game time
       continue;
     }
-    const double frameTime = frameTimeFor(start - last, settings_.maxFrameSeconds);
+    const bool fixed = settings_.fixedFrameTime > 0.0;
+    const double frameTime =
+        fixed ? settings_.fixedFrameTime : frameTimeFor(start - last, settings_.maxFrameSeconds);
     last = start;
     run.step(static_cast<float>(frameTime));
     ++frames;
     const double work = now() - start;
     if (observer_) observer_({start, work, run.clock().timeAsDouble()});
-    sleepFor(pacer_.waitBeforeNextFrame(run.clock().targetFrameRate(), work));
+    sleepFor(fixed ? settings_.fixedFrameTime - work
+                   : pacer_.waitBeforeNextFrame(run.clock().targetFrameRate(), work));
   }
   if (!run.isRunning()) {
     if (hooks.afterEnd && !hooks.afterEnd()) return outcome(RunEnd::Failed);

@@ -7,7 +7,8 @@
 // the screen (the canvases lay out again), the loss of the keyboard's focus pauses the
 // application (components hear onApplicationPause) and stops the frames until it comes back,
 // and a close asks the application to quit, so the run ends through the application's own quit
-// path. The hooks are asked as HeadlessHost asks them. Main thread only.
+// path. A run may instead step a fixed frame time, paced to the wall clock (fixedFrameTime).
+// The hooks are asked as HeadlessHost asks them. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ struct WindowRunSettings {
   double maxFrameSeconds = 0.1;
   // What a target frame rate of −1 stands for.
   int platformFrameRate = FramePacer::kDefaultFrameRate;
+  // Above 0: every frame is given this frame time, as a headless run gives it, and frames are
+  // paced to one such period each on the wall clock, so a scripted run (a tour) plays live
+  // and still takes the same frames as headless; a machine that cannot keep up plays it
+  // slower than real time.
+  double fixedFrameTime = 0.0;
   // Seconds of a monotonic clock, and a sleep; empty: the system's steady clock and sleep.
   std::function<double()> now;
   std::function<void(double)> sleep;

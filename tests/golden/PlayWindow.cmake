@@ -1,7 +1,6 @@
 # The hub played live in a window (kitab play --tour) under Xvfb: its input reaches the window
-# as SDL events, and the pictures read back from the window match the offscreen goldens.
-# "opening" is left out: it is taken in the middle of the book's animation, where a frame of
-# real time lands at another moment of it than the fixed frames of a headless run.
+# as SDL events, and the pictures read back from the window match the offscreen goldens, the
+# one in the middle of the book's opening too (a tour steps the frames a headless run steps).
 # Variables: XVFB_RUN, KITAB, COMPARE, CONTENT, TOUR, GOLDEN, WORK.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -29,7 +28,7 @@ if(NOT _out MATCHES "tour 'interface_hub' passed")
   message(FATAL_ERROR "the tour did not pass in the window:\n${_out}\n${_err}")
 endif()
 set(_failed "")
-foreach(name hub catalogue loading)
+foreach(name hub catalogue opening loading)
   execute_process(COMMAND ${COMPARE} ${GOLDEN}/${name}.png ${WORK}/interface_hub/${name}.png
                           ${WORK}/failed
                   RESULT_VARIABLE _crc OUTPUT_VARIABLE _cout ERROR_VARIABLE _cerr)

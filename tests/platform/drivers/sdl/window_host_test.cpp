@@ -42,8 +42,9 @@ class WindowHostTest : public HostTest {
   }
 
   // A host on a clock that moves only when the test or the pacer's sleep moves it.
-  std::unique_ptr<WindowHost> makeHost() {
+  std::unique_ptr<WindowHost> makeHost(double fixedFrameTime = 0.0) {
     WindowRunSettings settings;
+    settings.fixedFrameTime = fixedFrameTime;
     settings.now = [this] { return wall; };
     settings.sleep = [this](double s) {
       sleeps.push_back(s);
@@ -97,6 +98,26 @@ TEST_F(WindowHostTest, FrameTimesFollowTheWallClockClampedAndPaced) {
   ASSERT_GE(sleeps.size(), 3u);
   EXPECT_NEAR(sleeps[0], 1.0 / 60.0 - 0.004, 1e-9);
   EXPECT_NEAR(sleeps[1], 1.0 / 60.0 - 0.004, 1e-9) << "the long frame is not made up for";
+}
+
+TEST_F(WindowHostTest, AFixedFrameTimeTakesTheSameFramesPacedToTheWallClock) {
+  auto host = makeHost(1.0 / 50.0);
+  Engine& engine = host->engine();
+  engine.clock().setTargetFrameRate(30);  // the fixed frame time sets the pace instead
+  const std::vector<double> work{0.004, 5.0, 0.004};
+  std::vector<float> frameTimes;
+  RunHooks hooks;
+  hooks.beforeFrame = [&] {
+    const auto frame = static_cast<std::size_t>(engine.clock().frameCount());
+    if (frame > 0) frameTimes.push_back(engine.clock().deltaTime());
+    if (frame < work.size()) wall += work[frame];
+    return true;
+  };
+  host->run(hooks, work.size() + 1);
+  EXPECT_EQ(frameTimes, (std::vector<float>(3, 1.0f / 50.0f)));
+  ASSERT_GE(sleeps.size(), 2u);
+  EXPECT_NEAR(sleeps[0], 1.0 / 50.0 - 0.004, 1e-9);
+  EXPECT_NEAR(sleeps[1], 1.0 / 50.0 - 0.004, 1e-9) << "the long frame had no sleep after it";
 }
 
 TEST_F(WindowHostTest, TheApplicationsTargetFrameRateSetsThePeriod) {
