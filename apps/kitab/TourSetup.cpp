@@ -1,6 +1,7 @@
 #include "apps/kitab/TourSetup.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "apps/kitab/TourSteps.h"
 #include "platform/core/FileRead.h"
