@@ -1,7 +1,8 @@
 # The hub played live in a window (kitab play --tour) under Xvfb: its input reaches the window
 # as SDL events, and the pictures read back from the window match the offscreen goldens, the
 # one in the middle of the book's opening too (a tour steps the frames a headless run steps).
-# Variables: XVFB_RUN, KITAB, COMPARE, CONTENT, TOUR, GOLDEN, WORK.
+# Then the mouse alone takes the hub to a lesson, back with Home, and out with Quitter.
+# Variables: XVFB_RUN, KITAB, COMPARE, CONTENT, TOUR, MOUSE_TOUR, GOLDEN, WORK.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
@@ -39,4 +40,12 @@ foreach(name hub catalogue opening loading)
 endforeach()
 if(_failed)
   message(FATAL_ERROR "the window's pictures differ from the goldens: ${_failed}")
+endif()
+
+execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
+                        ${KITAB} play --content ${CONTENT} --tour ${MOUSE_TOUR} --size 1280x720
+                        --settings ${WORK}/mouse-settings.json
+                RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+if(NOT _rc EQUAL 0 OR NOT _out MATCHES "tour 'hub_mouse' passed; the application quit")
+  message(FATAL_ERROR "the mouse did not take the hub to a lesson and out (${_rc}):\n${_out}\n${_err}")
 endif()
