@@ -19,6 +19,8 @@ packages=(
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # Sound: Ogg Vorbis files are decoded with libvorbisfile.
   libvorbis-dev
+  # Page recognition in camera images.
+  libopencv-dev
   # A display server for the window tests.
   xvfb xauth
   # The content tool that shapes Arabic texts (scripts/shape-arabic.py), for its test.
