@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "apps/kitab/CameraOption.h"
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/GpuDevice.h"
 #include "apps/kitab/Modules.h"
@@ -39,6 +40,7 @@ struct RunOptions {
   std::optional<std::filesystem::path> logFile;
   std::optional<std::filesystem::path> screenshots;
   std::optional<std::filesystem::path> audioOut;
+  CameraOptions camera;
   bool gpu = false;
   int fps = 60;
   platform::ScreenSize size;
@@ -71,7 +73,9 @@ bool parseRun(const std::vector<std::string>& args, RunOptions& o) {
     }
     const std::string& v = args[++i];
     try {
-      if (a == "--content") {
+      if (takeCameraOption(a, v, o.camera)) {
+        if (v.empty()) throw std::out_of_range("camera");
+      } else if (a == "--content") {
         o.content = v;
       } else if (a == "--tour") {
         o.tour = v;
@@ -152,7 +156,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     std::puts(
         "usage: kitab run [--content DIR] [--tour FILE] [--fps N] [--size WxH] [--max-frames N]\n"
         "                 [--settings FILE] [--log FILE] [--gpu] [--screenshots DIR]\n"
-        "                 [--audio-out FILE.wav]\n\n"
+        "                 [--audio-out FILE.wav] [--camera N|FILE|DIR [--calibration FILE]]\n\n"
         "Runs the application from build index 0 of the content, headless at a fixed frame\n"
         "time of 1/N s (default 60 frames per second), following the tour (default\n"
         "DIR/tours/default.json when it exists) and printing the log. The screen is W by H\n"
@@ -169,7 +173,10 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
         "                     frame is drawn, as the last one cannot be known in advance.\n"
         "Both exit 1 when no OpenGL device can be made, saying what was tried.\n"
         "  --audio-out FILE   write the whole run's sound, as it would have been heard, to FILE:\n"
-        "                     a WAV file, 48 kHz stereo, 16-bit PCM.");
+        "                     a WAV file, 48 kHz stereo, 16-bit PCM.\n\n"
+        "A camera, a video or a folder of frames in place of the tour's pages, one frame read\n"
+        "and recognised each frame of the run:");
+    std::fputs(kCameraOptionsHelp, stdout);
     return 0;
   }
   const std::filesystem::path folder = findContent(o.content, argv0);
@@ -262,6 +269,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
     }
   }
 
+  connectCamera(host, o.camera, folder, false, "kitab run");
   const platform::RunOutcome outcome = host.run(hooks, o.maxFrames);
   // The sound is written whatever the outcome: a failed tour's sound is worth hearing too.
   if (o.audioOut) {

@@ -1,4 +1,4 @@
-// The program's commands: run, play, check and types. Each takes its own arguments (without the
+// The program's commands: run, play, check, types and track. Each takes its own arguments (without the
 // command word) and returns the process exit code; output goes to standard output, faults
 // to standard error.
 #pragma once
@@ -13,5 +13,7 @@ int runCommand(const std::vector<std::string>& args, const char* argv0);
 int playCommand(const std::vector<std::string>& args, const char* argv0);
 int checkCommand(const std::vector<std::string>& args, const char* argv0);
 int typesCommand(const std::vector<std::string>& args);
+// The page recogniser alone over frames from a folder or a video.
+int trackCommand(const std::vector<std::string>& args);
 
 }  // namespace kitab

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/kitab/CameraOption.h"
 #include "apps/kitab/Commands.h"
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/GpuDevice.h"
@@ -44,6 +45,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> screenshots;
   std::optional<std::filesystem::path> fallback;
   std::optional<platform::DeviceType> device;
+  CameraOptions camera;
   platform::ScreenSize size;
   bool fullscreen = false;
   bool help = false;
@@ -66,7 +68,8 @@ bool parsePlay(const std::vector<std::string>& args, PlayOptions& o) {
     }
     const std::string& v = args[++i];
     bool valid = !v.empty();
-    if (a == "--content") {
+    if (takeCameraOption(a, v, o.camera)) {
+    } else if (a == "--content") {
       o.content = v;
     } else if (a == "--scene") {
       o.scene = v;
@@ -106,7 +109,8 @@ void printUsage() {
   std::puts(
       "usage: kitab play [--content DIR] [--scene NAME] [--size WxH] [--fullscreen]\n"
       "                  [--tour FILE] [--settings FILE] [--device Handheld|Desktop]\n"
-      "                  [--screenshots DIR] [--fallback DIR]\n\n"
+      "                  [--screenshots DIR] [--fallback DIR]\n"
+      "                  [--camera N|FILE|DIR [--calibration FILE]]\n\n"
       "Plays the application in a window, in real time, from build index 0 of the content (or\n"
       "the scene NAME), with the mouse, the keyboard, a touch screen and the speakers. The\n"
       "window is W by H (default 1280x720) and can be resized; closing it quits the\n"
@@ -122,7 +126,9 @@ void printUsage() {
       "Where no window can be made (no display), one line says why and the tour (default:\n"
       "the content's default tour) runs headless instead: with --fallback DIR, drawn offscreen\n"
       "by the GPU into DIR/<tour>/*.png with its sound in DIR/sound.wav, or, where no OpenGL\n"
-      "device can be made either, recorded only, with its sound. Exits as kitab run does.");
+      "device can be made either, recorded only, with its sound. Exits as kitab run does.\n\n"
+      "A camera, recognised on a thread of its own as fast as its frames come:");
+  std::fputs(kCameraOptionsHelp, stdout);
 }
 
 // The pictures and the sound a headless run left in `folder`.
@@ -147,6 +153,10 @@ int playHeadless(const PlayOptions& o, const std::filesystem::path& folder, cons
                                 std::to_string(o.size.width) + "x" + std::to_string(o.size.height)};
   if (o.tour) args.insert(args.end(), {"--tour", o.tour->string()});
   if (o.settings) args.insert(args.end(), {"--settings", o.settings->string()});
+  if (o.camera.camera) args.insert(args.end(), {"--camera", *o.camera.camera});
+  if (o.camera.calibration) {
+    args.insert(args.end(), {"--calibration", o.camera.calibration->string()});
+  }
   if (!o.fallback) {
     std::cout << "kitab play: no window (" << why << "); running headless instead" << std::endl;
     if (o.screenshots) args.insert(args.end(), {"--screenshots", o.screenshots->string()});
@@ -279,6 +289,7 @@ int playInWindow(const PlayOptions& o, const std::filesystem::path& folder, cons
     }
   }
 
+  connectCamera(host, o.camera, folder, true, "kitab play");
   const std::uint64_t maxFrames = std::numeric_limits<std::uint64_t>::max();
   const platform::RunOutcome outcome = host.run(tour.hooks, maxFrames);
   if (shots && outcome.end != platform::RunEnd::Failed) shots->finish(!tour.stepsPicture);

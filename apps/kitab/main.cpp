@@ -1,6 +1,6 @@
 // kitab: runs the lessons from their scene data. `kitab run` plays the application
 // headless (following a tour), `kitab play` in a window, `kitab check` validates the content,
-// `kitab types` lists what scene data can use.
+// `kitab types` lists what scene data can use, `kitab track` tries the page recogniser alone.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ void usage(std::FILE* to) {
       "  run     run the application headless from the content, following a tour\n"
       "  play    play the application in a window, in real time\n"
       "  check   load every scene and asset of the content and print every fault\n"
-      "  types   list the types scene data can use (--json for machines)\n\n"
+      "  types   list the types scene data can use (--json for machines)\n"
+      "  track   recognise the printed pages in a folder of frames or a video, frame by frame\n\n"
       "Every command takes --help.\n",
       to);
 }
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   if (command == "play") return kitab::playCommand(args, argv[0]);
   if (command == "check") return kitab::checkCommand(args, argv[0]);
   if (command == "types") return kitab::typesCommand(args);
+  if (command == "track") return kitab::trackCommand(args);
   std::fprintf(stderr, "kitab: unknown command '%s'\n\n", command.c_str());
   usage(stderr);
   return 2;

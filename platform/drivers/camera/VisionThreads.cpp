@@ -1,0 +1,9 @@
+#include "platform/drivers/camera/VisionThreads.h"
+
+#include <opencv2/core.hpp>
+
+namespace platform {
+
+void setVisionThreads(int threads) { cv::setNumThreads(threads); }
+
+}  // namespace platform
