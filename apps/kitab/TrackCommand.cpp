@@ -2,6 +2,7 @@
 // with what it found and what it cost: to see how well and how fast the pages are recognised,
 // away from any lesson.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
@@ -104,6 +105,7 @@ void printTrackUsage() {
       "Exits 1 when the targets or the frames cannot be read.");
 }
 
+#if KITAB_HAS_CAMERA_TRACKING
 double medianOf(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
@@ -113,6 +115,7 @@ double medianOf(std::vector<double> values) {
 
 // Milliseconds to the microsecond, so that the lines stay short.
 double roundedMs(double ms) { return std::round(ms * 1000.0) / 1000.0; }
+#endif
 
 }  // namespace
 

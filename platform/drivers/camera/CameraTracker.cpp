@@ -16,8 +16,14 @@ CameraTracker::CameraTracker(std::unique_ptr<FrameSource> frames,
       options_(std::move(options)) {
   description_ = frames_ ? frames_->describe() : std::string("no frames");
   if (!frames_ || !recogniser_) sourceEnded_ = true;
-  if (options_.mode == CameraTrackerOptions::Mode::Threaded && !sourceEnded_) {
-    worker_ = std::thread([this] { work(); });
+  if (options_.mode == CameraTrackerOptions::Mode::Threaded) {
+    if (sourceEnded_) {
+      // No worker to say so: the end is there for the first poll.
+      slot_.back().ended = true;
+      slot_.publish();
+    } else {
+      worker_ = std::thread([this] { work(); });
+    }
   }
 }
 
