@@ -63,8 +63,7 @@ void connectCamera(platform::Host& host, const CameraOptions& options,
   (void)host;
   (void)content;
   (void)threaded;
-  std::cerr << command << ": no camera (this kitab was built without page recognition)"
-            << waiting;
+  std::cerr << command << ": no camera (this kitab was built without page recognition)" << waiting;
 #else
   platform::Engine& engine = host.engine();
   platform::Tracker* tracker = engine.service<platform::Tracker>();
@@ -84,7 +83,8 @@ void connectCamera(platform::Host& host, const CameraOptions& options,
     }
   }
   std::string failure;
-  std::unique_ptr<platform::FrameSource> frames = platform::openFrameSource(*options.camera, failure);
+  std::unique_ptr<platform::FrameSource> frames =
+      platform::openFrameSource(*options.camera, failure);
   if (!frames) {
     std::cerr << command << ": no camera (" << failure << ")" << waiting;
     return;
@@ -99,8 +99,8 @@ void connectCamera(platform::Host& host, const CameraOptions& options,
   // The tours' scripted finds and losses go on being heard beside the camera's.
   trackerOptions.alongside = &tracker->scripted();
   trackerOptions.notice = [&engine](const std::string& line) { engine.log().info(line); };
-  engine.log().info("camera: looking for " + std::to_string(targets.sizes.size()) +
-                    " pages in " + frames->describe());
+  engine.log().info("camera: looking for " + std::to_string(targets.sizes.size()) + " pages in " +
+                    frames->describe());
   std::unique_ptr<platform::PageRecogniser> recogniser = makeRecogniser(targets, false);
   host.setCameraFeed(std::make_unique<platform::CameraTracker>(
       std::move(frames), std::move(recogniser), targets.sizes, std::move(trackerOptions)));

@@ -4,8 +4,8 @@
 // Main thread only.
 #pragma once
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,10 +26,8 @@ bool takeCameraOption(const std::string& name, const std::string& value, CameraO
 
 // Where the targets' prepared features are kept between runs: $XDG_CACHE_HOME/kitab/targets,
 // else ~/.cache/kitab/targets (absolute paths only); empty when neither is set.
-std::filesystem::path targetCacheFolder(
-    const std::function<const char*(const char*)>& getEnv = [](const char* n) {
-      return std::getenv(n);
-    });
+std::filesystem::path targetCacheFolder(const std::function<const char*(const char*)>& getEnv =
+                                            [](const char* n) { return std::getenv(n); });
 
 // Connects the camera of `options` to the open host's tracker: threaded (frames recognised
 // as they come) or lockstep (one frame recognised each engine frame, for headless runs). When

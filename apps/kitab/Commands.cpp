@@ -174,8 +174,8 @@ int runCommand(const std::vector<std::string>& args, const char* argv0) {
         "Both exit 1 when no OpenGL device can be made, saying what was tried.\n"
         "  --audio-out FILE   write the whole run's sound, as it would have been heard, to FILE:\n"
         "                     a WAV file, 48 kHz stereo, 16-bit PCM.\n\n"
-        "Pages seen by a camera, in a video or a folder of frames, beside the tour's; one frame read\n"
-        "and recognised each frame of the run:");
+        "Pages seen by a camera, in a video or a folder of frames, beside the tour's; one\n"
+        "frame read and recognised each frame of the run:");
     std::fputs(kCameraOptionsHelp, stdout);
     return 0;
   }

@@ -96,7 +96,8 @@ void printTrackUsage() {
       "  --calibration  the camera's intrinsics (JSON: width, height, fx, fy, cx, cy); without\n"
       "                 it, a camera of 60 degrees across\n"
       "  --json         one JSON object a line for each frame:\n"
-      "                   {\"frame\": NAME, \"detect_ms\": X, \"track_ms\": Y, \"targets\": [{\"name\":\n"
+      "                   {\"frame\": NAME, \"detect_ms\": X, \"track_ms\": Y, \"targets\": "
+      "[{\"name\":\n"
       "                   ..., \"corners\": [[x, y] x 4], \"pose\": [16 numbers]}]}\n"
       "                 corners: where the target picture's top-left, top-right, bottom-right\n"
       "                 and bottom-left corners fall in the frame, in its pixels from the top\n"
@@ -114,7 +115,9 @@ double medianOf(std::vector<double> values) {
 }
 
 // Milliseconds to the microsecond, so that the lines stay short.
-double roundedMs(double ms) { return std::round(ms * 1000.0) / 1000.0; }
+double roundedMs(double ms) {
+  return std::round(ms * 1000.0) / 1000.0;
+}
 #endif
 
 }  // namespace
@@ -167,8 +170,9 @@ int trackCommand(const std::vector<std::string>& args) {
   std::size_t frameCount = 0;
   std::size_t skippedShown = 0;
   if (!o.json) {
-    std::cout << std::left << std::setw(24) << "frame" << std::right << std::setw(10)
-              << "detect ms" << std::setw(10) << "track ms" << "  targets\n";
+    std::cout << std::left << std::setw(24) << "frame" << std::right << std::setw(10) << "detect ms"
+              << std::setw(10) << "track ms"
+              << "  targets\n";
   }
   while (std::optional<platform::GreyImage> frame = frames->next()) {
     for (; skippedShown < frames->skipped().size(); ++skippedShown) {
@@ -233,8 +237,8 @@ int trackCommand(const std::vector<std::string>& args) {
     std::cout << nlohmann::json{{"summary", summary}}.dump() << "\n";
   } else {
     std::cout << frameCount << " frames from " << frames->describe() << "; median detect "
-              << std::fixed << std::setprecision(2) << detectMedian << " ms, track "
-              << trackMedian << " ms\n";
+              << std::fixed << std::setprecision(2) << detectMedian << " ms, track " << trackMedian
+              << " ms\n";
     for (const auto& [name, count] : framesWith) {
       std::cout << "  " << name << ": in " << count << " of " << frameCount << " frames\n";
     }

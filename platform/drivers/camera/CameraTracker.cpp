@@ -65,11 +65,12 @@ void CameraTracker::work() {
     if (last) return;
     if (fps > 0.0) {
       // A file or a folder is handed out at its frame rate, not as fast as it can be read.
-      const auto due = start + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(static_cast<double>(frameCount_) / fps));
+      const auto due =
+          start + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double>(static_cast<double>(frameCount_) / fps));
       while (!stop_.load(std::memory_order_relaxed) && Clock::now() < due) {
-        std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(),
-                                                              std::chrono::milliseconds(10)));
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(due - Clock::now(), std::chrono::milliseconds(10)));
       }
     }
   }
@@ -106,10 +107,9 @@ void CameraTracker::report(const Result& result, const ObjectTracker& tracker,
   // Lost first, so that the events read as what the frame changed.
   for (auto it = reported_.begin(); it != reported_.end();) {
     const std::string& name = *it;
-    const bool stays = allowed(name) && std::any_of(result.pages.begin(), result.pages.end(),
-                                                    [&name](const PageView& v) {
-                                                      return v.name == name;
-                                                    });
+    const bool stays =
+        allowed(name) && std::any_of(result.pages.begin(), result.pages.end(),
+                                     [&name](const PageView& v) { return v.name == name; });
     if (stays) {
       ++it;
       continue;

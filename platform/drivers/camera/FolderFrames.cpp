@@ -22,7 +22,9 @@ struct PictureSize {
   int height = 0;
 };
 
-unsigned byteAt(const std::string& b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
+unsigned byteAt(const std::string& b, std::size_t i) {
+  return static_cast<unsigned char>(b[i]);
+}
 
 std::optional<PictureSize> pngSize(const std::string& b) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
@@ -57,8 +59,8 @@ std::optional<PictureSize> jpegSize(const std::string& b) {
     }
     const std::size_t length = (std::size_t{byteAt(b, i + 2)} << 8) | byteAt(b, i + 3);
     if (length < 2) return std::nullopt;
-    const bool frameHeader = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 &&
-                             marker != 0xc8 && marker != 0xcc;
+    const bool frameHeader =
+        marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
     if (frameHeader) {
       if (length < 7 || i + 9 > b.size()) return std::nullopt;
       const int h = static_cast<int>((byteAt(b, i + 5) << 8) | byteAt(b, i + 6));

@@ -20,8 +20,8 @@ std::unique_ptr<FrameSource> openFrameSource(std::string_view spec, std::string&
   const std::filesystem::path path{std::string(spec)};
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
-  const bool digits = std::all_of(spec.begin(), spec.end(),
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits = std::all_of(
+      spec.begin(), spec.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   if (digits && !exists) {
     int index = 0;
     const auto [end, error] = std::from_chars(spec.data(), spec.data() + spec.size(), index);

@@ -34,9 +34,9 @@ class NewestSlot {
   static constexpr unsigned kIndex = 3;
   static constexpr unsigned kFresh = 4;
   std::array<T, 3> slots_{};
-  unsigned back_ = 0;                 // the producer's
-  std::atomic<unsigned> middle_{1};   // shared: an index and whether it is fresh
-  unsigned front_ = 2;                // the consumer's
+  unsigned back_ = 0;                // the producer's
+  std::atomic<unsigned> middle_{1};  // shared: an index and whether it is fresh
+  unsigned front_ = 2;               // the consumer's
 };
 
 }  // namespace platform

@@ -50,8 +50,7 @@ void PageViews::update(const FrameReport& report, int frameWidth, int frameHeigh
     v.pose.reset();
     if (const PageSize* size = sizeOf(s.name)) {
       v.pose = poseFromHomography(s.homography, cameraFor(frameWidth, frameHeight),
-                                  size->referenceWidth, size->referenceHeight,
-                                  size->printedWidth);
+                                  size->referenceWidth, size->referenceHeight, size->printedWidth);
     }
   }
   std::erase_if(inView_, [this](const PageView& v) { return v.missed >= lostAfterFrames_; });

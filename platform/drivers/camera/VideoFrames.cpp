@@ -13,7 +13,8 @@ namespace {
 // OpenCV says on standard error why a capture did not open; the caller says it in one line.
 class QuietOpenCv {
  public:
-  QuietOpenCv() : previous_(cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT)) {}
+  QuietOpenCv()
+      : previous_(cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT)) {}
   ~QuietOpenCv() { cv::utils::logging::setLogLevel(previous_); }
   QuietOpenCv(const QuietOpenCv&) = delete;
   QuietOpenCv& operator=(const QuietOpenCv&) = delete;

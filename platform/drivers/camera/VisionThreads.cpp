@@ -4,6 +4,8 @@
 
 namespace platform {
 
-void setVisionThreads(int threads) { cv::setNumThreads(threads); }
+void setVisionThreads(int threads) {
+  cv::setNumThreads(threads);
+}
 
 }  // namespace platform

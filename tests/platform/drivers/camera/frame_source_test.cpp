@@ -112,8 +112,10 @@ TEST_F(FrameSourceTest, WhatCannotBeOpenedSaysWhyInOneLine) {
   } cases[] = {
       {"", "no camera, video or folder named"},
       {(dir / "missing").string(), "no camera, video or folder at " + (dir / "missing").string()},
-      {(dir / "empty").string(), "the folder " + (dir / "empty").string() + " has no PNG or JPEG pictures"},
-      {(dir / "notes.txt").string(), "the video " + (dir / "notes.txt").string() + " cannot be read"},
+      {(dir / "empty").string(),
+       "the folder " + (dir / "empty").string() + " has no PNG or JPEG pictures"},
+      {(dir / "notes.txt").string(),
+       "the video " + (dir / "notes.txt").string() + " cannot be read"},
       {"99", "no camera 99 can be opened"},
       {"99999999999", "no camera 99999999999"},
   };
@@ -131,7 +133,8 @@ TEST_F(FrameSourceTest, AVideoFileGivesItsFramesThenEnds) {
     cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 10.0,
                            cv::Size(320, 240), true);
     if (!writer.isOpened()) GTEST_SKIP() << "this OpenCV writes no MJPG video in AVI";
-    for (int i = 0; i < 5; ++i) writer.write(cv::Mat(240, 320, CV_8UC3, cv::Scalar::all(40 + 40 * i)));
+    for (int i = 0; i < 5; ++i)
+      writer.write(cv::Mat(240, 320, CV_8UC3, cv::Scalar::all(40 + 40 * i)));
   }
   std::string failure;
   std::unique_ptr<FrameSource> frames = openFrameSource(file.string(), failure);
