@@ -1,0 +1,26 @@
+// PageTracker: the page recogniser of camera frames. Pages not yet followed are detected
+// (binary features matched against the target library's descriptions, a homography found by
+// RANSAC and checked for a plausible page shape and against the reference's look); pages found
+// are followed from frame to frame by optical flow, checked against their reference every few
+// frames, and detected again when lost. The caller owns the tracker and uses it from one
+// thread; it shares the library with other trackers.
+#pragma once
+
+#include <memory>
+
+#include "platform/ar/vision/Recognition.h"
+#include "platform/ar/vision/TargetLibrary.h"
+
+namespace platform {
+
+struct PageTrackerOptions {
+  int maxTargets = 5;    // pages reported at once
+  bool stills = false;   // every frame detected afresh, nothing followed
+  int workWidth = 640;   // wider frames are worked on scaled down to this width
+  int verifyEvery = 10;  // frames between checks of a followed page against its reference
+};
+
+std::unique_ptr<PageRecogniser> makePageTracker(std::shared_ptr<const TargetLibrary> targets,
+                                                PageTrackerOptions options = {});
+
+}  // namespace platform
