@@ -114,9 +114,12 @@ double medianOf(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Milliseconds to the microsecond, so that the lines stay short.
+// Milliseconds to the microsecond, pixels to the thousandth, so that the lines stay short.
+double roundedTo(double value, double scale) {
+  return std::round(value * scale) / scale;
+}
 double roundedMs(double ms) {
-  return std::round(ms * 1000.0) / 1000.0;
+  return roundedTo(ms, 1e3);
 }
 #endif
 
@@ -185,15 +188,17 @@ int trackCommand(const std::vector<std::string>& args) {
     const platform::CameraIntrinsics camera =
         calibrated ? calibrated->scaledTo(frame->width, frame->height)
                    : platform::CameraIntrinsics::fromFieldOfView(frame->width, frame->height);
-    nlohmann::json seen = nlohmann::json::array();
+    nlohmann::ordered_json seen = nlohmann::ordered_json::array();
     std::string names;
     for (const platform::PageSighting& s : report.seen) {
       ++framesWith[s.name];
       names += (names.empty() ? "" : " ") + s.name + (s.tracked ? " (followed)" : "");
       if (!o.json) continue;
-      nlohmann::json corners = nlohmann::json::array();
-      for (const platform::Vec2& c : s.corners) corners.push_back({c.x, c.y});
-      nlohmann::json pose = nullptr;
+      nlohmann::ordered_json corners = nlohmann::ordered_json::array();
+      for (const platform::Vec2& c : s.corners) {
+        corners.push_back({roundedTo(c.x, 1e3), roundedTo(c.y, 1e3)});
+      }
+      nlohmann::ordered_json pose = nullptr;
       const platform::PageSize* size = sizeOf(targets, s.name);
       std::optional<platform::TargetPose> p;
       if (size != nullptr) {
@@ -202,18 +207,19 @@ int trackCommand(const std::vector<std::string>& args) {
       }
       if (p) {
         const platform::Mat4 m = platform::trs(p->position, p->rotation, platform::Vec3(1.0f));
-        pose = nlohmann::json::array();
+        pose = nlohmann::ordered_json::array();
         for (int c = 0; c < 4; ++c) {
-          for (int r = 0; r < 4; ++r) pose.push_back(m[c][r]);
+          for (int r = 0; r < 4; ++r) pose.push_back(roundedTo(m[c][r], 1e6));
         }
       }
-      seen.push_back({{"name", s.name}, {"corners", corners}, {"pose", pose}});
+      seen.push_back(
+          nlohmann::ordered_json{{"name", s.name}, {"corners", corners}, {"pose", pose}});
     }
     if (o.json) {
-      nlohmann::json line{{"frame", frames->frameName()},
-                          {"detect_ms", roundedMs(report.detectMs)},
-                          {"track_ms", roundedMs(report.trackMs)},
-                          {"targets", seen}};
+      nlohmann::ordered_json line{{"frame", frames->frameName()},
+                                  {"detect_ms", roundedMs(report.detectMs)},
+                                  {"track_ms", roundedMs(report.trackMs)},
+                                  {"targets", seen}};
       std::cout << line.dump() << "\n";
     } else {
       std::cout << std::left << std::setw(24) << frames->frameName() << std::right << std::fixed
@@ -227,14 +233,14 @@ int trackCommand(const std::vector<std::string>& args) {
   const double detectMedian = medianOf(detectTimes);
   const double trackMedian = medianOf(trackTimes);
   if (o.json) {
-    nlohmann::json with = nlohmann::json::object();
+    nlohmann::ordered_json with = nlohmann::ordered_json::object();
     for (const auto& [name, count] : framesWith) with[name] = count;
-    nlohmann::json summary{{"frames", frameCount},
-                           {"passed_over", frames->skipped().size()},
-                           {"frames_with", with},
-                           {"median_detect_ms", roundedMs(detectMedian)},
-                           {"median_track_ms", roundedMs(trackMedian)}};
-    std::cout << nlohmann::json{{"summary", summary}}.dump() << "\n";
+    nlohmann::ordered_json summary{{"frames", frameCount},
+                                   {"passed_over", frames->skipped().size()},
+                                   {"frames_with", with},
+                                   {"median_detect_ms", roundedMs(detectMedian)},
+                                   {"median_track_ms", roundedMs(trackMedian)}};
+    std::cout << nlohmann::ordered_json{{"summary", summary}}.dump() << "\n";
   } else {
     std::cout << frameCount << " frames from " << frames->describe() << "; median detect "
               << std::fixed << std::setprecision(2) << detectMedian << " ms, track " << trackMedian
