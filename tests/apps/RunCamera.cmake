@@ -22,6 +22,18 @@ if(NOT _code EQUAL 0 OR NOT _out MATCHES "tour 'camera' passed" OR
   message(FATAL_ERROR "the camera's tour exited ${_code}:\n${_out}${_err}")
 endif()
 
+# Without a display, kitab play runs the tour headless with the same camera options.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                        --unset=SDL_VIDEODRIVER
+                        ${KITAB} play --settings ${WORK}/settings.json --content ${WORK}/content
+                        --tour ${WORK}/content/tours/camera.json --camera ${WORK}/made/frames
+                        --calibration ${WORK}/camera.json
+                RESULT_VARIABLE _code OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+if(NOT _code EQUAL 0 OR NOT _out MATCHES "kitab play: no window" OR
+   NOT _out MATCHES "tour 'camera' passed")
+  message(FATAL_ERROR "kitab play's headless camera tour exited ${_code}:\n${_out}${_err}")
+endif()
+
 set(_waits "; the lessons wait for a page as they do without a camera")
 foreach(_case
         "${WORK}/content@${WORK}/missing@no camera, video or folder at ${WORK}/missing"

@@ -49,7 +49,6 @@ void CameraTracker::step(Result& out) {
       views_.clear();
     }
   }
-  out.frame = frameCount_;
   out.pages = views_.inView();
 }
 

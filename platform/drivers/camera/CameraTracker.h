@@ -61,7 +61,6 @@ class CameraTracker final : public TrackerSource {
 
  private:
   struct Result {
-    std::uint64_t frame = 0;  // from 1
     bool ended = false;
     std::vector<PageView> pages;
   };

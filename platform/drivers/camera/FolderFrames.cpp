@@ -114,13 +114,13 @@ class FolderFrames final : public FrameSource {
     std::optional<PictureSize> size = pngSize(bytes);
     if (!size) size = jpegSize(bytes);
     if (!size) {
-      why = "not a PNG or JPEG picture";
+      why = "is not a PNG or JPEG picture";
       return {};
     }
     if (size->width <= 0 || size->height <= 0 || size->width > kMaxFrameSide ||
         size->height > kMaxFrameSide) {
-      why = std::to_string(size->width) + "x" + std::to_string(size->height) +
-            " pixels is beyond the " + std::to_string(kMaxFrameSide) + " pixels a side frames have";
+      why = "is " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+            " pixels, more than " + std::to_string(kMaxFrameSide) + " a side";
       return {};
     }
     cv::Mat picture;

@@ -83,6 +83,8 @@ TEST_F(FrameSourceTest, DamagedOrOversizedPicturesArePassedOverWithTheReason) {
   writeFile("4-no-frame.jpg", std::string("\xff\xd8\xff\xd9", 4));
   writeFile("5-empty.jpeg", "");
   writeFile("6-good.png", good);
+  writeFile("8-large.png", good);
+  std::filesystem::resize_file(dir / "8-large.png", kMaxFrameFileBytes + 1);  // sparse
   ASSERT_EQ(::mkfifo((dir / "7-fifo.png").c_str(), 0600), 0);
 
   std::string failure;
@@ -93,14 +95,17 @@ TEST_F(FrameSourceTest, DamagedOrOversizedPicturesArePassedOverWithTheReason) {
   EXPECT_EQ(frames->frameName(), "6-good.png");
   EXPECT_EQ(frame->pixels, std::vector<std::uint8_t>(64, 99));
   EXPECT_FALSE(frames->next().has_value()) << "the FIFO is no frame and is not waited on";
+  ASSERT_EQ(frames->skipped().size(), 6u);
+  EXPECT_EQ(frames->skipped().back().rfind("8-large.png: is ", 0), 0u) << frames->skipped().back();
   const std::vector<std::string> expected = {
-      "1-text.png: not a PNG or JPEG picture",
+      "1-text.png: is not a PNG or JPEG picture",
       "2-truncated.png: cannot be decoded",
-      "3-huge.png: 100000x100000 pixels is beyond the 8192 pixels a side frames have",
-      "4-no-frame.jpg: not a PNG or JPEG picture",
-      "5-empty.jpeg: not a PNG or JPEG picture",
+      "3-huge.png: is 100000x100000 pixels, more than 8192 a side",
+      "4-no-frame.jpg: is not a PNG or JPEG picture",
+      "5-empty.jpeg: is not a PNG or JPEG picture",
   };
-  EXPECT_EQ(frames->skipped(), expected);
+  EXPECT_EQ(std::vector<std::string>(frames->skipped().begin(), frames->skipped().end() - 1),
+            expected);
 }
 
 TEST_F(FrameSourceTest, WhatCannotBeOpenedSaysWhyInOneLine) {
