@@ -90,12 +90,14 @@ void CameraTracker::poll(double time, const ObjectTracker& tracker,
 void CameraTracker::report(const Result& result, const ObjectTracker& tracker,
                            std::vector<TrackingEvent>& out) {
   allowed_.clear();
-  for (const Ref<DataSet>& set : tracker.activeDataSets()) {
+  const std::vector<Ref<DataSet>> active = tracker.activeDataSets();
+  for (const Ref<DataSet>& set : active) {
     if (const DataSet* s = set.get()) {
       allowed_.insert(allowed_.end(), s->targetNames().begin(), s->targetNames().end());
     }
   }
-  const bool anyActive = !tracker.activeDataSets().empty();
+  // Content that sets up no data sets still has its pages looked for.
+  const bool anyActive = !active.empty();
   auto allowed = [&](const std::string& name) {
     return !anyActive || std::find(allowed_.begin(), allowed_.end(), name) != allowed_.end();
   };
