@@ -150,6 +150,7 @@ class PageTrackerImpl final : public PageRecogniser {
     options_.maxTargets = std::max(0, options_.maxTargets);
     options_.workWidth = std::clamp(options_.workWidth, 64, kMaxTargetSide);
     options_.verifyEvery = std::max(1, options_.verifyEvery);
+    options_.searchEvery = std::max(1, options_.searchEvery);
     orb_ = cv::ORB::create(vision::kFrameFeatures, vision::kScaleFactor, vision::kFrameLevels,
                            vision::kEdgeThreshold, 0, 2, cv::ORB::HARRIS_SCORE, vision::kPatchSize,
                            vision::kFastThreshold);
@@ -198,7 +199,9 @@ class PageTrackerImpl final : public PageRecogniser {
 
     const Clock::time_point detectStart = Clock::now();
     const int room = options_.maxTargets - static_cast<int>(followed_.size());
-    if (room > 0 && followed_.size() < models_.size()) {
+    const bool searching = followed_.empty() || ++sinceSearch_ >= options_.searchEvery;
+    if (room > 0 && followed_.size() < models_.size() && searching) {
+      sinceSearch_ = 0;
       std::vector<Found> found = detect();
       std::sort(found.begin(), found.end(),
                 [](const Found& a, const Found& b) { return a.inliers > b.inliers; });
@@ -252,6 +255,7 @@ class PageTrackerImpl final : public PageRecogniser {
     previous_.clear();
     frameWidth_ = 0;
     frameHeight_ = 0;
+    sinceSearch_ = 0;
   }
 
  private:
@@ -543,6 +547,7 @@ class PageTrackerImpl final : public PageRecogniser {
   double scale_ = 1.0;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
+  int sinceSearch_ = 0;
 };
 
 }  // namespace

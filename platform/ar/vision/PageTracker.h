@@ -18,6 +18,9 @@ struct PageTrackerOptions {
   bool stills = false;   // every frame detected afresh, nothing followed
   int workWidth = 640;   // wider frames are worked on scaled down to this width
   int verifyEvery = 10;  // frames between checks of a followed page against its reference
+  // While a page is followed, the others are looked for on every this many frames only (a
+  // detection costs several times a frame's following); with none followed, every frame.
+  int searchEvery = 5;
 };
 
 std::unique_ptr<PageRecogniser> makePageTracker(std::shared_ptr<const TargetLibrary> targets,
