@@ -121,6 +121,19 @@ PY
       sox -n -r 22050 -c 1 "$dir/silence.ogg" trim 0 0.01
       cp "$root/tests/platform/audio/fixtures/"*.ogg "$dir/"
       copy_matching "$dir" -iname '*.ogg' ;;
+    # Two small page descriptions as the target library caches them (see TargetDescription.h).
+    target_cache_fuzz)
+      python3 - "$dir" <<'PY'
+import os, struct, sys
+def description(w, h, points, tw, th):
+    out = b"KTGD" + struct.pack("<7I", 4, w, h, len(points), 32, tw, th)
+    out += b"".join(struct.pack("<2f", x, y) for x, y in points)
+    out += bytes((i * 37) % 256 for i in range(32 * len(points)))
+    return out + bytes(range(tw * th))
+open(os.path.join(sys.argv[1], "two-points"), "wb").write(description(40, 30, [(1.5, 2.5), (39, 29)], 4, 3))
+open(os.path.join(sys.argv[1], "none"), "wb").write(description(1, 1, [], 1, 1))
+PY
+      ;;
     # The shipped fonts, whole.
     font_fuzz) copy_matching "$dir" -path "*/fonts/*" -name '*.ttf' ;;
     # The shipped fonts.json and the broken ones kept as regressions.
