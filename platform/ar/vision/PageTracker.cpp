@@ -31,7 +31,8 @@ constexpr int kMinDetectInliers = 20;
 // a few consistent matches; the right one has most of its matches consistent and its whole
 // picture lines up with the frame, which a wrong one's does not.
 constexpr double kMinInlierShare = 0.4;
-constexpr double kMinRefinedShare = 0.45;
+constexpr double kMinRefinedShare = 0.7;  // of the points the flow kept
+constexpr int kMinRefinedPoints = 20;
 constexpr int kRefinePoints = 80;
 constexpr int kRefineWindow = 17;
 constexpr double kRansacPx = 3.0;
@@ -423,7 +424,7 @@ class PageTrackerImpl final : public PageRecogniser {
     const cv::Mat h = cv::findHomography(reference, frame, cv::RANSAC, 1.5, inlierMask, 500, 0.995);
     if (h.empty()) return false;
     const int inliers = cv::countNonZero(inlierMask);
-    if (inliers < kMinTrackPoints || inliers < minShare * static_cast<double>(start.size())) {
+    if (inliers < kMinRefinedPoints || inliers < minShare * static_cast<double>(reference.size())) {
       return false;
     }
     const cv::Matx33d refined(h);
