@@ -121,12 +121,13 @@ PY
       sox -n -r 22050 -c 1 "$dir/silence.ogg" trim 0 0.01
       cp "$root/tests/platform/audio/fixtures/"*.ogg "$dir/"
       copy_matching "$dir" -iname '*.ogg' ;;
-    # Two small page descriptions as the target library caches them (see TargetDescription.h).
+    # Two small page descriptions as the target library caches them (TargetDescription.h; the
+    # second word is kDescriptionVersion of FeatureSettings.h).
     target_cache_fuzz)
       python3 - "$dir" <<'PY'
 import os, struct, sys
 def description(w, h, points, tw, th):
-    out = b"KTGD" + struct.pack("<7I", 4, w, h, len(points), 32, tw, th)
+    out = b"KTGD" + struct.pack("<7I", 5, w, h, len(points), 32, tw, th)
     out += b"".join(struct.pack("<2f", x, y) for x, y in points)
     out += bytes((i * 37) % 256 for i in range(32 * len(points)))
     return out + bytes(range(tw * th))

@@ -153,7 +153,7 @@ class PageTrackerImpl final : public PageRecogniser {
     options_.verifyEvery = std::max(1, options_.verifyEvery);
     options_.searchEvery = std::max(1, options_.searchEvery);
     orb_ = cv::ORB::create(vision::kFrameFeatures, vision::kScaleFactor, vision::kFrameLevels,
-                           vision::kEdgeThreshold, 0, 2, cv::ORB::HARRIS_SCORE, vision::kPatchSize,
+                           vision::kEdgeThreshold, 0, 2, cv::ORB::FAST_SCORE, vision::kPatchSize,
                            vision::kFastThreshold);
     if (targets_ == nullptr) return;
     for (std::size_t i = 0; i < targets_->count(); ++i) models_.push_back(model(i));

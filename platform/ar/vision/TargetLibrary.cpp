@@ -117,7 +117,7 @@ double readPrintedWidth(const fs::path& jsonFile, Log& log) {
 cv::Ptr<cv::ORB> referenceOrb() {
   return cv::ORB::create(vision::kFeaturesPerReferenceWidth, vision::kScaleFactor,
                          vision::kReferenceLevels, vision::kEdgeThreshold, 0, 2,
-                         cv::ORB::HARRIS_SCORE, vision::kPatchSize, vision::kFastThreshold);
+                         cv::ORB::FAST_SCORE, vision::kPatchSize, vision::kFastThreshold);
 }
 
 }  // namespace
