@@ -121,6 +121,14 @@ PY
       sox -n -r 22050 -c 1 "$dir/silence.ogg" trim 0 0.01
       cp "$root/tests/platform/audio/fixtures/"*.ogg "$dir/"
       copy_matching "$dir" -iname '*.ogg' ;;
+    # A camera's calibration, one at the limits with a member it does not read, and a bad one.
+    calibration_fuzz)
+      printf '%s' '{"width": 640, "height": 480, "fx": 530.5, "fy": 528, "cx": 319.2, "cy": 241.7}' \
+        >"$dir/good.json"
+      printf '%s' '{"width": 16384, "height": 1, "fx": 1e-3, "fy": 4000, "cx": -12, "cy": 0,
+        "distortion": [0.1, 0.01]}' >"$dir/limits.json"
+      printf '%s' '{"width": "640", "height": 480.5, "fx": -1, "fy": 1e999, "cy": null}' \
+        >"$dir/bad.json" ;;
     # Two small page descriptions as the target library caches them (TargetDescription.h; the
     # second word is kDescriptionVersion of FeatureSettings.h).
     target_cache_fuzz)

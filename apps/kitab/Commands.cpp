@@ -13,6 +13,7 @@
 #include "apps/kitab/GpuDevice.h"
 #include "apps/kitab/Modules.h"
 #include "apps/kitab/Screenshots.h"
+#include "apps/kitab/TargetCheck.h"
 #include "apps/kitab/TourSetup.h"
 #include "apps/kitab/TourSteps.h"
 #include "apps/kitab/UnshapedArabic.h"
@@ -326,6 +327,7 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
       platform::DataFaults sceneFaults(platform::sceneFilePath(name));
       host.content().buildNow(name, scene, sceneFaults);
       warnUnshapedText(root, sceneFaults.file(), sceneFaults);
+      warnTargetsWithoutPages(scene, root, sceneFaults);
       faults.append(sceneFaults);
     }
     // What the scene alone held goes before the next one is read, so that a check holds
@@ -354,6 +356,14 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
         checkTourFile(host.engine(), file.string(), tourFaults);
       }
       faults.append(tourFaults);
+      continue;
+    }
+    // A page's width is no asset; its picture is one, loaded as any picture is.
+    if (isPageWidthFile(relative)) {
+      platform::DataFaults pageFaults(relative);
+      checkPageWidthFile(root, relative, pageFaults);
+      faults.append(pageFaults);
+      ++assets;
       continue;
     }
     platform::DataFaults assetFaults(relative);

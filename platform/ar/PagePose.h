@@ -15,7 +15,10 @@ namespace platform {
 
 // The pose of a page whose reference image is `referenceWidth` x `referenceHeight` pixels and
 // printed `printedWidth` metres wide; nothing when the homography cannot be a page in front of
-// the camera (degenerate, or behind it).
+// the camera (degenerate, or behind it). The homography is given row by row, up to scale (of
+// either sign); pixels of both images have their edges at whole numbers. A page seen edge on,
+// one across the camera's plane, and one turned away (which projects as a page behind the
+// camera would) give nothing, as does a camera or page size that is not positive.
 std::optional<TargetPose> poseFromHomography(const std::array<double, 9>& homography,
                                              const CameraIntrinsics& camera, int referenceWidth,
                                              int referenceHeight, double printedWidth);

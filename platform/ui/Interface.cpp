@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 
 namespace platform {
 
@@ -83,6 +84,15 @@ bool refusesInput(const SceneObject& o) {
   return false;
 }
 
+// The object is a scroll view's viewport and the point lies outside it; drawing clips the
+// same way, whether or not the view is enabled.
+bool clipsOut(const SceneObject& o, Vec2 point) {
+  const ScrollView* view = o.getComponent<ScrollView>();
+  if (view == nullptr || view->isDestroyPending()) return false;
+  const RectTransform* rect = o.getComponent<RectTransform>();
+  return rect != nullptr && !rect->contains(point);
+}
+
 struct Hit {
   SceneObject* object = nullptr;
   int sortingOrder = 0;
@@ -105,6 +115,9 @@ void visit(SceneObject& o, const Canvas* canvas, Vec2 point, std::uint64_t& orde
       if (above) best = {&o, canvas->sortingOrder, mine};
     }
   }
+  // A scroll view shows its content only inside its own rectangle: what is scrolled out of
+  // sight cannot be pressed either.
+  if (canvas != nullptr && clipsOut(o, point)) return;
   for (std::size_t i = 0; i < o.childCount(); ++i) visit(o.child(i), canvas, point, order, best);
 }
 

@@ -200,3 +200,29 @@ TEST_F(ScrollWheelTest, ADragOnACanvasFittedToTheScreenMovesTheContentWithTheFin
 
 }  // namespace
 }  // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+TEST_F(ScrollWheelTest, WhatAViewScrollsOutOfSightCannotBePressed) {
+  SceneObject& root = canvas("Canvas");
+  // A view 200 high around y = 400; its content reaches from y = 200 to y = 600.
+  ScrollView& scroll = view(root, "view", {400, 400}, {200, 200}, {0, 200});
+  int inside = 0;
+  int outside = 0;
+  button(scroll.content->sceneObject(), "shown", {400, 420}, inside);
+  button(scroll.content->sceneObject(), "hidden", {400, 560}, outside);
+  frames(1);
+  clickAt({400, 420});
+  clickAt({400, 560});
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(outside, 0) << "pressed where the view draws nothing of it";
+  // A disabled view still clips what it draws, so it still clips what can be pressed.
+  scroll.setEnabled(false);
+  frames(1);
+  clickAt({400, 560});
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace platform::test

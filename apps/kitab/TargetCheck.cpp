@@ -1,0 +1,57 @@
+#include "apps/kitab/TargetCheck.h"
+
+#include <filesystem>
+
+#include "platform/ar/ImageTarget.h"
+#include "platform/ar/PrintedPage.h"
+#include "platform/core/FileRead.h"
+#include "platform/core/Scene.h"
+#include "platform/data/ContentRoot.h"
+#include "platform/data/DataFaults.h"
+
+namespace kitab {
+
+namespace {
+
+bool contentHasFile(const platform::ContentRoot& root, const std::string& relative) {
+  std::filesystem::path file;
+  return root.resolve(relative, file) && platform::isRegularFile(file);
+}
+
+}  // namespace
+
+bool isPageWidthFile(const std::string& relative) {
+  const std::filesystem::path path(relative);
+  return path.parent_path() == "targets" && path.extension() == ".json";
+}
+
+void checkPageWidthFile(const platform::ContentRoot& root, const std::string& relative,
+                        platform::DataFaults& faults) {
+  std::filesystem::path file;
+  if (platform::Status s = root.resolve(relative, file); !s) {
+    faults.add("", s.error());
+    return;
+  }
+  double metres = 0.0;
+  platform::readPageWidth(file, metres, faults);
+  const std::string name = std::filesystem::path(relative).stem().string();
+  if (!contentHasFile(root, platform::pagePicturePath(name))) {
+    faults.warn("", "is the width of a page with no picture: there is no " +
+                        platform::pagePicturePath(name));
+  }
+}
+
+void warnTargetsWithoutPages(const platform::Scene& scene, const platform::ContentRoot& root,
+                             platform::DataFaults& faults) {
+  scene.forEachComponent([&](const platform::Component& c) {
+    const auto* target = dynamic_cast<const platform::ImageTarget*>(&c);
+    if (target == nullptr || !target->referenceImage().empty()) return;
+    const std::string picture = platform::pagePicturePath(target->targetName());
+    if (!contentHasFile(root, picture)) {
+      faults.warn("", "the image target '" + target->targetName() +
+                          "' has no page for a camera to find: there is no " + picture);
+    }
+  });
+}
+
+}  // namespace kitab
