@@ -38,7 +38,6 @@ constexpr int kRefineWindow = 17;
 constexpr double kRansacPx = 3.0;
 constexpr int kDetectMethod = cv::USAC_PROSAC;
 constexpr int kDetectIterations = 1000;
-constexpr double kMinLookAlike = 0.3;  // NCC of the sighting against the reference thumbnail
 constexpr int kFlowWindow = 21;
 constexpr int kFlowLevels = 3;
 constexpr int kTrackPoints = 120;
@@ -52,8 +51,6 @@ struct TargetModel {
   std::vector<cv::Point2f> corners;  // reference pixels, top-left clockwise
   cv::Mat picture;                   // the page at a working size, grey
   cv::Matx33d pictureToReference;    // its pixels to reference pixels
-  cv::Mat thumbnail;                 // CV_32F, zero mean, unit norm
-  cv::Size thumbSize;
   int width = 0;
   int height = 0;
 };
@@ -112,36 +109,6 @@ bool plausiblePage(const std::vector<cv::Point2f>& q, const cv::Size& work, doub
   const double seenAspect = (top + bottom) / std::max(1e-9, left + right);
   const double skew = seenAspect / aspect;
   return skew > 0.3 && skew < 3.3;
-}
-
-cv::Mat normalisedPatch(const cv::Mat& grey) {
-  cv::Mat f;
-  grey.convertTo(f, CV_32F);
-  cv::GaussianBlur(f, f, cv::Size(3, 3), 0.0);
-  f -= cv::mean(f)[0];
-  const double norm = cv::norm(f);
-  if (norm < 1e-6) return cv::Mat();
-  f /= norm;
-  return f;
-}
-
-// How much the page the homography points at looks like its reference (normalised
-// cross-correlation of thumbnails): the check that catches drift and near-miss geometry.
-double lookAlike(const cv::Mat& work, const cv::Matx33d& h, const TargetModel& model) {
-  if (model.thumbnail.empty()) return 0.0;
-  // Sample at twice the thumbnail's size, then average down, so the frame does not alias.
-  const cv::Size twice(model.thumbSize.width * 2, model.thumbSize.height * 2);
-  const double sx = static_cast<double>(model.width) / twice.width;
-  const double sy = static_cast<double>(model.height) / twice.height;
-  const cv::Matx33d toReference(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-  cv::Mat sampled;
-  cv::warpPerspective(work, sampled, cv::Mat(h * toReference), twice,
-                      cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
-  cv::Mat small;
-  cv::resize(sampled, small, model.thumbSize, 0, 0, cv::INTER_AREA);
-  const cv::Mat patch = normalisedPatch(small);
-  if (patch.empty()) return 0.0;
-  return patch.dot(model.thumbnail);
 }
 
 class PageTrackerImpl final : public PageRecogniser {
@@ -285,14 +252,6 @@ class PageTrackerImpl final : public PageRecogniser {
       const double sx = static_cast<double>(m.width) / d.thumbnailWidth;
       const double sy = static_cast<double>(m.height) / d.thumbnailHeight;
       m.pictureToReference = cv::Matx33d(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-      // Compared at a small size: the look, not the detail, and cheap.
-      m.thumbSize =
-          cv::Size(std::min(64, d.thumbnailWidth),
-                   std::max(1, static_cast<int>(std::lround(64.0 * d.thumbnailHeight /
-                                                            std::max(64, d.thumbnailWidth)))));
-      cv::Mat small;
-      cv::resize(m.picture, small, m.thumbSize, 0, 0, cv::INTER_AREA);
-      m.thumbnail = normalisedPatch(small);
     }
     return m;
   }
@@ -362,7 +321,6 @@ class PageTrackerImpl final : public PageRecogniser {
       }
       cv::Matx33d homography(h);
       if (!acceptable(homography, t)) continue;
-      if (lookAlike(work_, homography, models_[t]) < kMinLookAlike) continue;
       found.push_back(Found{t, homography, inliers});
     }
     return found;
@@ -513,8 +471,8 @@ class PageTrackerImpl final : public PageRecogniser {
     }
     if (++f.sinceVerify >= options_.verifyEvery) {
       f.sinceVerify = 0;
-      if (lookAlike(work_, f.homography, models_[f.target]) < kMinLookAlike) return false;
-      (void)refine(f, kMinRefinedShare - 0.1);
+      // Drifted, covered or gone: let go, and detection looks for it afresh.
+      if (!refine(f, kMinRefinedShare - 0.1)) return false;
     }
     if (f.frame.size() < static_cast<std::size_t>(kReplenishBelow)) seedPoints(f);
     return true;
