@@ -30,9 +30,9 @@ constexpr int kMinDetectInliers = 20;
 // Pages of one book share their layout (title bar, margins, frames), so a wrong page can gather
 // a few consistent matches; the right one has most of its matches consistent and its whole
 // picture lines up with the frame, which a wrong one's does not.
-constexpr double kMinInlierShare = 0.4;
+constexpr double kMinInlierShare = 0.25;
 constexpr double kMinRefinedShare = 0.7;  // of the points the flow kept
-constexpr int kMinRefinedPoints = 20;
+constexpr int kMinRefinedPoints = 15;
 constexpr int kRefinePoints = 80;
 constexpr int kRefineWindow = 17;
 constexpr double kRansacPx = 3.0;
