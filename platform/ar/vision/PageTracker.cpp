@@ -26,7 +26,7 @@ double msSince(Clock::time_point start) {
 
 constexpr float kRatio = 0.8f;
 constexpr int kMinMatches = 12;
-constexpr int kMinDetectInliers = 20;
+constexpr int kMinDetectInliers = 15;
 // Pages of one book share their layout (title bar, margins, frames), so a wrong page can gather
 // a few consistent matches; the right one has most of its matches consistent and its whole
 // picture lines up with the frame, which a wrong one's does not.
