@@ -3,7 +3,10 @@
 // at once, following a moving camera, finding the page again after a hand covered it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,43 @@ TEST(PageTracker, FindsThePageFromFarToNearWithAccurateCorners) {
     EXPECT_GE(found, kFramesEach - 1) << "coverage " << c.coverage;
   }
   EXPECT_LE(medianOf(errors), 2.0);
+}
+
+// The book's own pages, as the content ships them: each found, far and near, and never taken
+// for another (they share one layout).
+TEST(PageTracker, FindsEachShippedPageAndNoOther) {
+  const std::filesystem::path folder = std::filesystem::path(KITAB_TEST_CONTENT_DIR) / "targets";
+  Log log;
+  LogCapture logged(log);
+  auto library = TargetLibrary::load(folder, {}, log);
+  if (library->count() == 0) GTEST_SKIP() << "no pages in " << folder;
+  EXPECT_TRUE(logged.lines().empty());
+  auto tracker = makePageTracker(library, PageTrackerOptions{.stills = true});
+  constexpr int kFramesEach = 4;
+  int shown = 0;
+  int found = 0;
+  for (std::size_t t = 0; t < library->count(); ++t) {
+    const cv::Mat m =
+        cv::imread((folder / (library->name(t) + ".png")).string(), cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(m.empty());
+    const GreyImage page{m.cols, m.rows, std::vector<std::uint8_t>(m.datastart, m.dataend)};
+    for (double coverage : {0.15, 0.4}) {
+      for (int i = 0; i < kFramesEach; ++i) {
+        SceneLook look;
+        look.coverage = coverage;
+        look.occlusion = 0.1;
+        const PageScene scene = makePageScene(page, look, 40 + static_cast<std::uint64_t>(i));
+        const FrameReport report = tracker->process(scene.frame);
+        ++shown;
+        for (const PageSighting& s : report.seen) {
+          ASSERT_EQ(s.name, library->name(t)) << "coverage " << coverage << " #" << i;
+          EXPECT_LE(largestCornerError(scene.corners[0], s.corners), 3.0) << s.name;
+          ++found;
+        }
+      }
+    }
+  }
+  EXPECT_GE(found, shown * 9 / 10);
 }
 
 TEST(PageTracker, ReportsNoPageInFramesWithoutOne) {
