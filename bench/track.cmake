@@ -7,4 +7,5 @@ if(TARGET platform_ar_vision)
   endif()
   kitab_benchmark(track SOURCES track.cpp
                   LIBS platform_ar_vision kitab_page_scenes PkgConfig::KITAB_OPENCV)
+  target_compile_definitions(track PRIVATE KITAB_BENCH_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 endif()

@@ -3,11 +3,16 @@
 // rotation, blur, noise, uneven light and partial occlusion, among clutter; and frames of
 // clutter alone.
 //
+// The page is the book's first shipped page (content/targets, 800 px wide) when there is one,
+// else a generated page.
+//
 // track_detect: the page tracker in stills mode (every frame detected afresh), one target.
 // track_detect_baseline: a plain pipeline on the same frames: ORB with 1,000 features on the
 // frame and on the full-size reference, brute-force Hamming matching with a 0.8 ratio test,
 // a RANSAC homography (3 px), accepted with 15 inliers and a convex outline.
-// track_detect_five: the tracker with five targets in its library, the frame showing one.
+// track_detect_book: the tracker with every shipped page and four generated ones in its
+// library (pages of one layout), the frame showing the first; wrong_page counts reports of
+// any other.
 // Each reports per-frame time (its median as median_ms), the share of frames in which the page
 // was found with every corner within 10 px of the truth, per coverage band (found_15 ...), the
 // reports on frames without a page (false_positives, of 50 frames) and the median of the
@@ -19,10 +24,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
@@ -43,13 +50,38 @@ constexpr double kFoundPx = 10.0;
 // Every frame twice: the quality figures come from the first pass.
 constexpr int kDetectIterations = 2 * (kFramesPerBand * 4 + kEmptyFrames);
 
+GreyImage readGrey(const std::string& file) {
+  const cv::Mat m = cv::imread(file, cv::IMREAD_GRAYSCALE);
+  if (m.empty()) return {};
+  return GreyImage{m.cols, m.rows, std::vector<std::uint8_t>(m.datastart, m.dataend)};
+}
+
+// The shipped pages in name order, as the target library lists them.
+std::vector<std::pair<std::string, GreyImage>> shippedPages() {
+  std::vector<std::pair<std::string, GreyImage>> out;
+  const std::filesystem::path folder = std::filesystem::path(KITAB_BENCH_CONTENT_DIR) / "targets";
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+    if (e.path().extension() == ".png") files.push_back(e.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    GreyImage g = readGrey(f.string());
+    if (!g.empty()) out.emplace_back(f.stem().string(), std::move(g));
+  }
+  return out;
+}
+
 struct Frames {
-  GreyImage page = makeTestPage(0);
+  std::vector<std::pair<std::string, GreyImage>> shipped = shippedPages();
+  GreyImage page = shipped.empty() ? makeTestPage(0) : shipped[0].second;
   std::vector<GreyImage> others;
   std::vector<PageScene> scenes;  // kFramesPerBand per coverage, in kCoverages' order
   std::vector<GreyImage> empty;
 
   Frames() {
+    for (std::size_t i = 1; i < shipped.size(); ++i) others.push_back(shipped[i].second);
     for (int v = 1; v < 5; ++v) others.push_back(makeTestPage(v));
     for (std::size_t band = 0; band < kCoverages.size(); ++band) {
       for (int i = 0; i < kFramesPerBand; ++i) {
@@ -77,12 +109,11 @@ struct Detector {
 };
 
 struct TrackerDetector final : Detector {
-  explicit TrackerDetector(int targets) {
+  explicit TrackerDetector(bool book) {
     Log log;
     std::vector<TargetLibrary::Source> sources = {{"page", frames().page}};
-    for (int i = 1; i < targets; ++i) {
-      sources.push_back(
-          {"other" + std::to_string(i), frames().others[static_cast<std::size_t>(i - 1)]});
+    for (std::size_t i = 0; book && i < frames().others.size(); ++i) {
+      sources.push_back({"other" + std::to_string(i), frames().others[i]});
     }
     tracker = makePageTracker(TargetLibrary::fromImages(sources, log),
                               PageTrackerOptions{.stills = true});
@@ -188,7 +219,7 @@ void measureDetection(benchmark::State& state, Detector& detector) {
 }
 
 void BM_TrackDetect(benchmark::State& state) {
-  TrackerDetector detector(1);
+  TrackerDetector detector(false);
   measureDetection(state, detector);
 }
 BENCHMARK(BM_TrackDetect)
@@ -205,13 +236,13 @@ BENCHMARK(BM_TrackDetectBaseline)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kDetectIterations);
 
-void BM_TrackDetectFive(benchmark::State& state) {
-  TrackerDetector detector(5);
+void BM_TrackDetectBook(benchmark::State& state) {
+  TrackerDetector detector(true);
   measureDetection(state, detector);
   state.counters["wrong_page"] = detector.wrong;
 }
-BENCHMARK(BM_TrackDetectFive)
-    ->Name("track_detect_five")
+BENCHMARK(BM_TrackDetectBook)
+    ->Name("track_detect_book")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kDetectIterations);
 
