@@ -97,6 +97,7 @@ TEST_F(TargetLibraryTest, ABadWidthIsAFaultAndTheDefaultIsUsed) {
   }
   EXPECT_EQ(logged.lines().size(), std::size(bad));
   EXPECT_TRUE(logged.containsSubstring("page0.json"));
+  EXPECT_TRUE(logged.containsSubstring("(the width 0.21 m is used)"));
 }
 
 TEST_F(TargetLibraryTest, LeavesOutImagesItCannotUseWithOneLineEach) {
