@@ -34,6 +34,7 @@ constexpr double kMinInlierShare = 0.25;
 constexpr double kMinRefinedShare = 0.7;  // of the points the flow kept
 constexpr int kMinRefinedPoints = 15;
 constexpr int kRefinePoints = 80;
+constexpr int kPictureCorners = 300;
 constexpr int kRefineWindow = 17;
 constexpr double kRansacPx = 3.0;
 constexpr int kDetectMethod = cv::USAC_PROSAC;
@@ -48,9 +49,10 @@ constexpr int kReplenishBelow = 60;
 struct TargetModel {
   cv::Mat descriptors;  // CV_8U, one row per keypoint
   std::vector<cv::Point2f> points;
-  std::vector<cv::Point2f> corners;  // reference pixels, top-left clockwise
-  cv::Mat picture;                   // the page at a working size, grey
-  cv::Matx33d pictureToReference;    // its pixels to reference pixels
+  std::vector<cv::Point2f> corners;         // reference pixels, top-left clockwise
+  cv::Mat picture;                          // the page at a working size, grey
+  cv::Matx33d pictureToReference;           // its pixels to reference pixels
+  std::vector<cv::Point2f> pictureCorners;  // the picture's best corners, best first
   int width = 0;
   int height = 0;
 };
@@ -252,6 +254,9 @@ class PageTrackerImpl final : public PageRecogniser {
       const double sx = static_cast<double>(m.width) / d.thumbnailWidth;
       const double sy = static_cast<double>(m.height) / d.thumbnailHeight;
       m.pictureToReference = cv::Matx33d(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+      // Found once here rather than in every warped copy: refining then costs a warp and a flow.
+      cv::goodFeaturesToTrack(m.picture, m.pictureCorners, kPictureCorners, 0.01, 8, cv::noArray(),
+                              5);
     }
     return m;
   }
@@ -358,15 +363,26 @@ class PageTrackerImpl final : public PageRecogniser {
     if (predictedDev[0] < 1.0 || seenDev[0] < 1.0) return false;
     const double gain = seenDev[0] / predictedDev[0];
     predicted.convertTo(predicted, CV_8U, gain, seenMean[0] - gain * predictedMean[0]);
+    // The picture's corners that fall well inside the page's visible part.
     std::vector<cv::Point2f> start;
-    cv::goodFeaturesToTrack(predicted, start, kRefinePoints, 0.01, 9, inside, 5);
+    std::vector<cv::Point2f> placed;
+    cv::perspectiveTransform(m.pictureCorners, placed, cv::Mat(pictureToBox));
+    const int edge = kRefineWindow / 2 + 1;
+    for (const cv::Point2f& p : placed) {
+      const int x = cvRound(p.x);
+      const int y = cvRound(p.y);
+      if (x < edge || y < edge || x >= box.width - edge || y >= box.height - edge) continue;
+      if (inside.at<std::uint8_t>(y, x) == 0) continue;
+      start.push_back(p);
+      if (start.size() >= static_cast<std::size_t>(kRefinePoints)) break;
+    }
     if (start.size() < static_cast<std::size_t>(kMinTrackPoints)) return false;
     std::vector<cv::Point2f> found;
     std::vector<std::uint8_t> status;
     std::vector<float> error;
     const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
     cv::calcOpticalFlowPyrLK(predicted, seen, start, found, status, error,
-                             cv::Size(kRefineWindow, kRefineWindow), 2, stop, 0, 1e-3);
+                             cv::Size(kRefineWindow, kRefineWindow), 1, stop, 0, 1e-3);
     std::vector<cv::Point2f> reference;
     std::vector<cv::Point2f> frame;
     const cv::Matx33d boxToReference = (shift * f.homography).inv();
