@@ -129,6 +129,20 @@ PY
         "distortion": [0.1, 0.01]}' >"$dir/limits.json"
       printf '%s' '{"width": "640", "height": 480.5, "fx": -1, "fy": 1e999, "cy": null}' \
         >"$dir/bad.json" ;;
+    # Two small page descriptions as the target library caches them (TargetDescription.h; the
+    # second word is kDescriptionVersion of FeatureSettings.h).
+    target_cache_fuzz)
+      python3 - "$dir" <<'PY'
+import os, struct, sys
+def description(w, h, points, tw, th):
+    out = b"KTGD" + struct.pack("<7I", 5, w, h, len(points), 32, tw, th)
+    out += b"".join(struct.pack("<2f", x, y) for x, y in points)
+    out += bytes((i * 37) % 256 for i in range(32 * len(points)))
+    return out + bytes(range(tw * th))
+open(os.path.join(sys.argv[1], "two-points"), "wb").write(description(40, 30, [(1.5, 2.5), (39, 29)], 4, 3))
+open(os.path.join(sys.argv[1], "none"), "wb").write(description(1, 1, [], 1, 1))
+PY
+      ;;
     # The shipped fonts, whole.
     font_fuzz) copy_matching "$dir" -path "*/fonts/*" -name '*.ttf' ;;
     # The shipped fonts.json and the broken ones kept as regressions.

@@ -26,18 +26,19 @@ double msSince(Clock::time_point start) {
 
 constexpr float kRatio = 0.8f;
 constexpr int kMinMatches = 12;
-constexpr int kMinDetectInliers = 20;
+constexpr int kMinDetectInliers = 15;
 // Pages of one book share their layout (title bar, margins, frames), so a wrong page can gather
 // a few consistent matches; the right one has most of its matches consistent and its whole
 // picture lines up with the frame, which a wrong one's does not.
-constexpr double kMinInlierShare = 0.4;
-constexpr double kMinRefinedShare = 0.45;
+constexpr double kMinInlierShare = 0.25;
+constexpr double kMinRefinedShare = 0.7;  // of the points the flow kept
+constexpr int kMinRefinedPoints = 15;
 constexpr int kRefinePoints = 80;
+constexpr int kPictureCorners = 300;
 constexpr int kRefineWindow = 17;
 constexpr double kRansacPx = 3.0;
 constexpr int kDetectMethod = cv::USAC_PROSAC;
 constexpr int kDetectIterations = 1000;
-constexpr double kMinLookAlike = 0.3;  // NCC of the sighting against the reference thumbnail
 constexpr int kFlowWindow = 21;
 constexpr int kFlowLevels = 3;
 constexpr int kTrackPoints = 120;
@@ -48,11 +49,10 @@ constexpr int kReplenishBelow = 60;
 struct TargetModel {
   cv::Mat descriptors;  // CV_8U, one row per keypoint
   std::vector<cv::Point2f> points;
-  std::vector<cv::Point2f> corners;  // reference pixels, top-left clockwise
-  cv::Mat picture;                   // the page at a working size, grey
-  cv::Matx33d pictureToReference;    // its pixels to reference pixels
-  cv::Mat thumbnail;                 // CV_32F, zero mean, unit norm
-  cv::Size thumbSize;
+  std::vector<cv::Point2f> corners;         // reference pixels, top-left clockwise
+  cv::Mat picture;                          // the page at a working size, grey
+  cv::Matx33d pictureToReference;           // its pixels to reference pixels
+  std::vector<cv::Point2f> pictureCorners;  // the picture's best corners, best first
   int width = 0;
   int height = 0;
 };
@@ -113,36 +113,6 @@ bool plausiblePage(const std::vector<cv::Point2f>& q, const cv::Size& work, doub
   return skew > 0.3 && skew < 3.3;
 }
 
-cv::Mat normalisedPatch(const cv::Mat& grey) {
-  cv::Mat f;
-  grey.convertTo(f, CV_32F);
-  cv::GaussianBlur(f, f, cv::Size(3, 3), 0.0);
-  f -= cv::mean(f)[0];
-  const double norm = cv::norm(f);
-  if (norm < 1e-6) return cv::Mat();
-  f /= norm;
-  return f;
-}
-
-// How much the page the homography points at looks like its reference (normalised
-// cross-correlation of thumbnails): the check that catches drift and near-miss geometry.
-double lookAlike(const cv::Mat& work, const cv::Matx33d& h, const TargetModel& model) {
-  if (model.thumbnail.empty()) return 0.0;
-  // Sample at twice the thumbnail's size, then average down, so the frame does not alias.
-  const cv::Size twice(model.thumbSize.width * 2, model.thumbSize.height * 2);
-  const double sx = static_cast<double>(model.width) / twice.width;
-  const double sy = static_cast<double>(model.height) / twice.height;
-  const cv::Matx33d toReference(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-  cv::Mat sampled;
-  cv::warpPerspective(work, sampled, cv::Mat(h * toReference), twice,
-                      cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
-  cv::Mat small;
-  cv::resize(sampled, small, model.thumbSize, 0, 0, cv::INTER_AREA);
-  const cv::Mat patch = normalisedPatch(small);
-  if (patch.empty()) return 0.0;
-  return patch.dot(model.thumbnail);
-}
-
 class PageTrackerImpl final : public PageRecogniser {
  public:
   PageTrackerImpl(std::shared_ptr<const TargetLibrary> targets, PageTrackerOptions options)
@@ -150,8 +120,9 @@ class PageTrackerImpl final : public PageRecogniser {
     options_.maxTargets = std::max(0, options_.maxTargets);
     options_.workWidth = std::clamp(options_.workWidth, 64, kMaxTargetSide);
     options_.verifyEvery = std::max(1, options_.verifyEvery);
+    options_.searchEvery = std::max(1, options_.searchEvery);
     orb_ = cv::ORB::create(vision::kFrameFeatures, vision::kScaleFactor, vision::kFrameLevels,
-                           vision::kEdgeThreshold, 0, 2, cv::ORB::HARRIS_SCORE, vision::kPatchSize,
+                           vision::kEdgeThreshold, 0, 2, cv::ORB::FAST_SCORE, vision::kPatchSize,
                            vision::kFastThreshold);
     if (targets_ == nullptr) return;
     for (std::size_t i = 0; i < targets_->count(); ++i) models_.push_back(model(i));
@@ -198,7 +169,9 @@ class PageTrackerImpl final : public PageRecogniser {
 
     const Clock::time_point detectStart = Clock::now();
     const int room = options_.maxTargets - static_cast<int>(followed_.size());
-    if (room > 0 && followed_.size() < models_.size()) {
+    const bool searching = followed_.empty() || ++sinceSearch_ >= options_.searchEvery;
+    if (room > 0 && followed_.size() < models_.size() && searching) {
+      sinceSearch_ = 0;
       std::vector<Found> found = detect();
       std::sort(found.begin(), found.end(),
                 [](const Found& a, const Found& b) { return a.inliers > b.inliers; });
@@ -252,6 +225,7 @@ class PageTrackerImpl final : public PageRecogniser {
     previous_.clear();
     frameWidth_ = 0;
     frameHeight_ = 0;
+    sinceSearch_ = 0;
   }
 
  private:
@@ -280,14 +254,9 @@ class PageTrackerImpl final : public PageRecogniser {
       const double sx = static_cast<double>(m.width) / d.thumbnailWidth;
       const double sy = static_cast<double>(m.height) / d.thumbnailHeight;
       m.pictureToReference = cv::Matx33d(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-      // Compared at a small size: the look, not the detail, and cheap.
-      m.thumbSize =
-          cv::Size(std::min(64, d.thumbnailWidth),
-                   std::max(1, static_cast<int>(std::lround(64.0 * d.thumbnailHeight /
-                                                            std::max(64, d.thumbnailWidth)))));
-      cv::Mat small;
-      cv::resize(m.picture, small, m.thumbSize, 0, 0, cv::INTER_AREA);
-      m.thumbnail = normalisedPatch(small);
+      // Found once here rather than in every warped copy: refining then costs a warp and a flow.
+      cv::goodFeaturesToTrack(m.picture, m.pictureCorners, kPictureCorners, 0.01, 8, cv::noArray(),
+                              5);
     }
     return m;
   }
@@ -357,7 +326,6 @@ class PageTrackerImpl final : public PageRecogniser {
       }
       cv::Matx33d homography(h);
       if (!acceptable(homography, t)) continue;
-      if (lookAlike(work_, homography, models_[t]) < kMinLookAlike) continue;
       found.push_back(Found{t, homography, inliers});
     }
     return found;
@@ -395,15 +363,26 @@ class PageTrackerImpl final : public PageRecogniser {
     if (predictedDev[0] < 1.0 || seenDev[0] < 1.0) return false;
     const double gain = seenDev[0] / predictedDev[0];
     predicted.convertTo(predicted, CV_8U, gain, seenMean[0] - gain * predictedMean[0]);
+    // The picture's corners that fall well inside the page's visible part.
     std::vector<cv::Point2f> start;
-    cv::goodFeaturesToTrack(predicted, start, kRefinePoints, 0.01, 9, inside, 5);
+    std::vector<cv::Point2f> placed;
+    cv::perspectiveTransform(m.pictureCorners, placed, cv::Mat(pictureToBox));
+    const int edge = kRefineWindow / 2 + 1;
+    for (const cv::Point2f& p : placed) {
+      const int x = cvRound(p.x);
+      const int y = cvRound(p.y);
+      if (x < edge || y < edge || x >= box.width - edge || y >= box.height - edge) continue;
+      if (inside.at<std::uint8_t>(y, x) == 0) continue;
+      start.push_back(p);
+      if (start.size() >= static_cast<std::size_t>(kRefinePoints)) break;
+    }
     if (start.size() < static_cast<std::size_t>(kMinTrackPoints)) return false;
     std::vector<cv::Point2f> found;
     std::vector<std::uint8_t> status;
     std::vector<float> error;
     const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
     cv::calcOpticalFlowPyrLK(predicted, seen, start, found, status, error,
-                             cv::Size(kRefineWindow, kRefineWindow), 2, stop, 0, 1e-3);
+                             cv::Size(kRefineWindow, kRefineWindow), 1, stop, 0, 1e-3);
     std::vector<cv::Point2f> reference;
     std::vector<cv::Point2f> frame;
     const cv::Matx33d boxToReference = (shift * f.homography).inv();
@@ -419,7 +398,7 @@ class PageTrackerImpl final : public PageRecogniser {
     const cv::Mat h = cv::findHomography(reference, frame, cv::RANSAC, 1.5, inlierMask, 500, 0.995);
     if (h.empty()) return false;
     const int inliers = cv::countNonZero(inlierMask);
-    if (inliers < kMinTrackPoints || inliers < minShare * static_cast<double>(start.size())) {
+    if (inliers < kMinRefinedPoints || inliers < minShare * static_cast<double>(reference.size())) {
       return false;
     }
     const cv::Matx33d refined(h);
@@ -508,8 +487,8 @@ class PageTrackerImpl final : public PageRecogniser {
     }
     if (++f.sinceVerify >= options_.verifyEvery) {
       f.sinceVerify = 0;
-      if (lookAlike(work_, f.homography, models_[f.target]) < kMinLookAlike) return false;
-      (void)refine(f, kMinRefinedShare - 0.1);
+      // Drifted, covered or gone: let go, and detection looks for it afresh.
+      if (!refine(f, kMinRefinedShare - 0.1)) return false;
     }
     if (f.frame.size() < static_cast<std::size_t>(kReplenishBelow)) seedPoints(f);
     return true;
@@ -543,6 +522,7 @@ class PageTrackerImpl final : public PageRecogniser {
   double scale_ = 1.0;
   int frameWidth_ = 0;
   int frameHeight_ = 0;
+  int sinceSearch_ = 0;
 };
 
 }  // namespace

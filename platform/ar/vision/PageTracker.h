@@ -1,8 +1,10 @@
 // PageTracker: the page recogniser of camera frames. Pages not yet followed are detected
 // (binary features matched against the target library's descriptions, a homography found by
-// RANSAC and checked for a plausible page shape and against the reference's look); pages found
-// are followed from frame to frame by optical flow, checked against their reference every few
-// frames, and detected again when lost. The caller owns the tracker and uses it from one
+// RANSAC, checked for a plausible page shape, then the page's picture drawn where it says and
+// followed by optical flow into the frame, which both sharpens the corners and rejects a page
+// that only shares the layout); pages found are followed from frame to frame by optical flow,
+// re-anchored on their picture every few frames so that no drift builds up, and detected again
+// when lost. The caller owns the tracker and uses it from one
 // thread; it shares the library with other trackers.
 #pragma once
 
@@ -18,6 +20,9 @@ struct PageTrackerOptions {
   bool stills = false;   // every frame detected afresh, nothing followed
   int workWidth = 640;   // wider frames are worked on scaled down to this width
   int verifyEvery = 10;  // frames between checks of a followed page against its reference
+  // While a page is followed, the others are looked for on every this many frames only (a
+  // detection costs several times a frame's following); with none followed, every frame.
+  int searchEvery = 5;
 };
 
 std::unique_ptr<PageRecogniser> makePageTracker(std::shared_ptr<const TargetLibrary> targets,

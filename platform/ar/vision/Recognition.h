@@ -22,7 +22,7 @@ struct PageSighting {
   std::array<Vec2, 4> corners{};
   // Reference-image pixels to frame pixels, row by row.
   std::array<double, 9> homography{};
-  TargetPose pose;       // the page in the engine's frame, the camera at the origin
+  TargetPose pose;      // the page in the engine's frame, the camera at the origin
   bool tracked = false;  // followed from the last frame (true) or found by detection (false)
 };
 

@@ -109,7 +109,9 @@ double readPrintedWidth(const fs::path& jsonFile, Log& log) {
     }
   }
   for (const DataFault& fault : faults.all()) {
-    log.warning(fault.text() + " (the width " + std::to_string(kDefaultPrintedWidth) + " is used)");
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", kDefaultPrintedWidth);
+    log.warning(fault.text() + " (the width " + shown + " m is used)");
   }
   return width;
 }
@@ -117,7 +119,7 @@ double readPrintedWidth(const fs::path& jsonFile, Log& log) {
 cv::Ptr<cv::ORB> referenceOrb() {
   return cv::ORB::create(vision::kFeaturesPerReferenceWidth, vision::kScaleFactor,
                          vision::kReferenceLevels, vision::kEdgeThreshold, 0, 2,
-                         cv::ORB::HARRIS_SCORE, vision::kPatchSize, vision::kFastThreshold);
+                         cv::ORB::FAST_SCORE, vision::kPatchSize, vision::kFastThreshold);
 }
 
 }  // namespace
