@@ -92,7 +92,8 @@ std::unique_ptr<FrameSource> openCamera(int index, std::string& failure) {
   {
     QuietOpenCv quiet;
     try {
-      capture.open(index, cv::CAP_ANY);
+      capture.open(index, cv::CAP_V4L2);
+      if (!capture.isOpened()) capture.open(index, cv::CAP_ANY);
     } catch (const cv::Exception&) {
     }
   }
@@ -109,7 +110,9 @@ std::unique_ptr<FrameSource> openVideo(const std::filesystem::path& file, std::s
   {
     QuietOpenCv quiet;
     try {
-      capture.open(file.string(), cv::CAP_ANY);
+      // FFmpeg's reader alone: the GStreamer one, tried first by CAP_ANY, prints its own
+      // complaints about a file it cannot play, some of the time.
+      capture.open(file.string(), cv::CAP_FFMPEG);
     } catch (const cv::Exception&) {
     }
   }
