@@ -109,7 +109,52 @@ void Tracker::advance(double time) {
   source().poll(time, objectTracker_, events_);
   for (std::size_t i = 0; i < events_.size(); ++i) apply(events_[i]);
   settle();
+  placeTargets();
   advancing_ = false;
+}
+
+namespace {
+
+// The first running camera of the scene, in object order, depth first.
+const Component* cameraOf(const SceneObject& o) {
+  if (!o.activeInHierarchy() || o.isDestroyPending()) return nullptr;
+  for (const auto& c : o.components()) {
+    if ((c->roles() & Component::kRoleCamera) != 0 && c->isActiveAndEnabled() &&
+        !c->isDestroyPending()) {
+      return c.get();
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    if (const Component* found = cameraOf(o.child(i))) return found;
+  }
+  return nullptr;
+}
+
+const Component* sceneCamera(const Scene& scene) {
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (const Component* found = cameraOf(scene.rootAt(i))) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Tracker::placeTargets() {
+  for (const Ref<ImageTarget>& ref : running_) {
+    if (!ref || !ref->isTracked()) continue;
+    const std::optional<TargetPose> seen = pose(ref->targetName());
+    if (!seen) continue;
+    Transform& t = ref->transform();
+    Vec3 position = seen->position;
+    Quat rotation = seen->rotation;
+    if (const Component* camera = sceneCamera(ref->sceneObject().scene())) {
+      const Transform& c = camera->transform();
+      position = c.position() + c.rotation() * position;
+      rotation = c.rotation() * rotation;
+    }
+    t.setPosition(position);
+    t.setRotation(rotation);
+  }
 }
 
 void Tracker::apply(const TrackingEvent& event) {

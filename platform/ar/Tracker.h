@@ -6,8 +6,11 @@
 //     in scene order (scene load order, then object order, then component order). A found
 //     for a tracked target or a lost for an untracked one is not heard.
 //   - a found's pose and corners are kept for the name while it is in view, each replaced
-//     by the next found that carries one and dropped by the lost. Nothing moves the
-//     target's object: whoever draws the camera's view reads them.
+//     by the next found that carries one and dropped by the lost. After the events, every
+//     tracked target with a pose is placed where the page is: its object's world position
+//     and rotation become the pose seen from the first running camera of the target's scene
+//     (the AR camera), or from the world's origin in a scene without one. Scripted finds
+//     carry no pose and move nothing.
 //   - pressed / released: every running virtual button of that name (on the named target,
 //     if one is named) that changes state raises onPressed / onReleased, in scene order.
 //     Whether the button's target is tracked does not matter: the source reports presses
@@ -86,6 +89,8 @@ class Tracker {
   // Brings every running target's tracked state in line with the names in view and tells
   // the handlers of the targets that changed.
   void settle();
+  // Places each tracked target that has a pose on its page.
+  void placeTargets();
   void notifyHandlers();
   void pressButtons(const TrackingEvent& event, bool pressed);
   template <class F>

@@ -99,3 +99,52 @@ TEST_F(TrackingPoseTest, OnlyATrackedTargetHasAPose) {
 
 }  // namespace
 }  // namespace platform::test
+
+namespace platform::test {
+namespace {
+
+// Stands for the AR camera: a component the tracker knows by its role.
+class PoseCamera : public Component {
+ public:
+  PoseCamera() { addRole(kRoleCamera); }
+};
+
+TEST_F(TrackingPoseTest, ATrackedTargetWithAPoseStandsWhereThePageIsSeenFromTheCamera) {
+  Scene& scene = open("lesson");
+  SceneObject& rig = scene.createObject("Rig");
+  SceneObject& cam = scene.createObject("Camera", &rig.transform());
+  cam.transform().setPosition({1, 2, -3});
+  cam.transform().setEulerAngles({0, 90, 0});
+  ImageTarget& a = target("Page A", &scene);
+  a.transform().setPosition({7, 7, 7});
+  frames(1);
+
+  // A scripted find carries no pose and leaves the target where it is.
+  script().find("Page A");
+  frames(1);
+  EXPECT_EQ(a.transform().position(), Vec3(7, 7, 7));
+
+  // Half a metre straight ahead of a camera turned to +x: half a metre along +x from it.
+  const TargetPose ahead = poseAt({0, 0, 0.5f}, {-90, 0, 0});
+  script().find("Page A", ahead);
+  frames(1);
+  // No camera yet: seen from the world's origin.
+  EXPECT_EQ(a.transform().position(), Vec3(0, 0, 0.5f));
+  cam.addComponent<PoseCamera>();
+  script().find("Page A", ahead);
+  frames(1);
+  const Vec3 at = a.transform().position();
+  EXPECT_NEAR(at.x, 1.5f, 1e-5f);
+  EXPECT_NEAR(at.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(at.z, -3.0f, 1e-5f);
+  EXPECT_TRUE(
+      approximately(a.transform().rotation(), fromEuler({0, 90, 0}) * fromEuler({-90, 0, 0})));
+
+  // Lost, it stays where it was last seen.
+  script().lose("Page A");
+  frames(1);
+  EXPECT_NEAR(a.transform().position().x, 1.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace platform::test
