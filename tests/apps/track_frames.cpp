@@ -1,6 +1,8 @@
 // For the `kitab track` test: `track_frames write DIR` makes printed pages (DIR/targets/) and
 // camera frames of them (DIR/frames/, with the pages' true corners in DIR/truth.json);
-// `track_frames check DIR OUTPUT` checks what `kitab track --json` printed against them.
+// `track_frames check DIR OUTPUT` checks what `kitab track --json` printed against them;
+// `track_frames lesson PAGE.png DIR BEFORE SEEN AFTER` makes a camera's frames for a lesson:
+// BEFORE frames of clutter, SEEN frames of the page held in view, AFTER frames of clutter.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -70,6 +72,42 @@ int write(const fs::path& dir) {
   ok = ok && frame("f05.png", platform::test::makePageScene({&pageA, &pageB}, two, 9),
                    {"page-a", "page-b"});
   std::ofstream(dir / "truth.json") << truth.dump(1);
+  return ok ? 0 : 1;
+}
+
+int lesson(const fs::path& pagePng, const fs::path& dir, int before, int seen, int after) {
+  const cv::Mat grey = cv::imread(pagePng.string(), cv::IMREAD_GRAYSCALE);
+  if (grey.empty()) return 1;
+  GreyImage page;
+  page.width = grey.cols;
+  page.height = grey.rows;
+  page.pixels.assign(grey.data, grey.data + grey.total());
+  fs::create_directories(dir);
+  platform::test::SceneLook look;
+  look.coverage = 0.3;
+  look.tilt = 0.1;
+  look.maxRotation = 0.1;
+  look.blur = 0.5;
+  look.noise = 2.0;
+  look.lighting = 0.1;
+  int index = 0;
+  bool ok = true;
+  const auto name = [&index] {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "frame-%04d.png", index++);
+    return std::string(buffer);
+  };
+  // The page stays where it is while it is in view, as a book lying on a table does; the
+  // noise and the clutter's grain differ from frame to frame.
+  for (int i = 0; ok && i < before; ++i) {
+    ok = writePng(dir / name(), platform::test::makeEmptyScene(1000 + i));
+  }
+  for (int i = 0; ok && i < seen; ++i) {
+    ok = writePng(dir / name(), platform::test::makePageScene(page, look, 77).frame);
+  }
+  for (int i = 0; ok && i < after; ++i) {
+    ok = writePng(dir / name(), platform::test::makeEmptyScene(2000 + i));
+  }
   return ok ? 0 : 1;
 }
 
@@ -172,7 +210,11 @@ int check(const fs::path& dir, const fs::path& output) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 2 && args[0] == "write") return write(args[1]);
+  if (args.size() == 6 && args[0] == "lesson") {
+    return lesson(args[1], args[2], std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));
+  }
   if (args.size() == 3 && args[0] == "check") return check(args[1], args[2]);
-  std::cerr << "usage: track_frames write DIR | check DIR OUTPUT\n";
+  std::cerr << "usage: track_frames write DIR | check DIR OUTPUT | lesson PAGE.png DIR BEFORE SEEN "
+               "AFTER\n";
   return 2;
 }
