@@ -129,6 +129,13 @@ PY
         "distortion": [0.1, 0.01]}' >"$dir/limits.json"
       printf '%s' '{"width": "640", "height": 480.5, "fx": -1, "fy": 1e999, "cy": null}' \
         >"$dir/bad.json" ;;
+    # The shipped pages' widths, and a bad one.
+    page_width_fuzz)
+      copy_matching "$dir" -path "*/targets/*" -name '*.json'
+      printf '%s' '{"width": -1, "height": 0.3}' >"$dir/bad.json" ;;
+    # The shipped pages as frame files.
+    frame_picture_fuzz)
+      copy_matching "$dir" -path "*/targets/*" -name '*.png' ;;
     # Two small page descriptions as the target library caches them (TargetDescription.h; the
     # second word is kDescriptionVersion of FeatureSettings.h).
     target_cache_fuzz)

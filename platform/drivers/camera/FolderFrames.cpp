@@ -111,28 +111,7 @@ class FolderFrames final : public FrameSource {
       why = s.error();
       return {};
     }
-    std::optional<PictureSize> size = pngSize(bytes);
-    if (!size) size = jpegSize(bytes);
-    if (!size) {
-      why = "is not a PNG or JPEG picture";
-      return {};
-    }
-    if (size->width <= 0 || size->height <= 0 || size->width > kMaxFrameSide ||
-        size->height > kMaxFrameSide) {
-      why = "is " + std::to_string(size->width) + "x" + std::to_string(size->height) +
-            " pixels, more than " + std::to_string(kMaxFrameSide) + " a side";
-      return {};
-    }
-    cv::Mat picture;
-    try {
-      const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data());
-      picture = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
-    } catch (const cv::Exception&) {
-      picture.release();
-    }
-    GreyImage grey = greyImageOf(picture);
-    if (grey.empty()) why = "cannot be decoded";
-    return grey;
+    return decodeFramePicture(bytes, why);
   }
 
   std::string description_;
@@ -142,6 +121,32 @@ class FolderFrames final : public FrameSource {
 };
 
 }  // namespace
+
+GreyImage decodeFramePicture(const std::string& bytes, std::string& why) {
+  std::optional<PictureSize> size = pngSize(bytes);
+  if (!size) size = jpegSize(bytes);
+  if (!size) {
+    why = "is not a PNG or JPEG picture";
+    return {};
+  }
+  if (size->width <= 0 || size->height <= 0 || size->width > kMaxFrameSide ||
+      size->height > kMaxFrameSide) {
+    why = "is " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+          " pixels, more than " + std::to_string(kMaxFrameSide) + " a side";
+    return {};
+  }
+  cv::Mat picture;
+  try {
+    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1,
+                          const_cast<char*>(bytes.data()));
+    picture = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
+  } catch (const cv::Exception&) {
+    picture.release();
+  }
+  GreyImage grey = greyImageOf(picture);
+  if (grey.empty()) why = "cannot be decoded";
+  return grey;
+}
 
 std::unique_ptr<FrameSource> openFolder(const std::filesystem::path& folder, std::string& failure) {
   std::vector<std::filesystem::path> files;

@@ -92,8 +92,13 @@ std::unique_ptr<FrameSource> openCamera(int index, std::string& failure) {
   {
     QuietOpenCv quiet;
     try {
+#ifdef __linux__
+      // Cameras are V4L2 devices here; the other readers CAP_ANY would try probe USB for
+      // cameras of their own, and keep what they found.
       capture.open(index, cv::CAP_V4L2);
-      if (!capture.isOpened()) capture.open(index, cv::CAP_ANY);
+#else
+      capture.open(index, cv::CAP_ANY);
+#endif
     } catch (const cv::Exception&) {
     }
   }

@@ -17,6 +17,10 @@ namespace platform::camera_detail {
 std::unique_ptr<FrameSource> openCamera(int index, std::string& failure);
 std::unique_ptr<FrameSource> openVideo(const std::filesystem::path& file, std::string& failure);
 std::unique_ptr<FrameSource> openFolder(const std::filesystem::path& folder, std::string& failure);
+// A frame file's bytes as a grey picture: PNG or JPEG, its size read from its header and
+// refused above the frame limits before anything is decoded. Empty, with why in `why`, when
+// it cannot be one.
+GreyImage decodeFramePicture(const std::string& bytes, std::string& why);
 
 // An 8-bit picture of one, three (BGR) or four (BGRA) channels as grey levels; empty for any
 // other kind.
