@@ -71,6 +71,18 @@ struct Found {
   int inliers = 0;
 };
 
+// The page's points become the pairs the homography kept.
+void keepInliers(Followed& f, const std::vector<cv::Point2f>& reference,
+                 const std::vector<cv::Point2f>& frame, const std::vector<std::uint8_t>& kept) {
+  f.reference.clear();
+  f.frame.clear();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] == 0) continue;
+    f.reference.push_back(reference[i]);
+    f.frame.push_back(frame[i]);
+  }
+}
+
 std::vector<cv::Point2f> project(const cv::Matx33d& h, const std::vector<cv::Point2f>& in) {
   std::vector<cv::Point2f> out;
   cv::perspectiveTransform(in, out, cv::Mat(h));
@@ -404,13 +416,7 @@ class PageTrackerImpl final : public PageRecogniser {
     const cv::Matx33d refined(h);
     if (!acceptable(refined, f.target)) return false;
     f.homography = refined;
-    f.reference.clear();
-    f.frame.clear();
-    for (std::size_t i = 0; i < inlierMask.size(); ++i) {
-      if (inlierMask[i] == 0) continue;
-      f.reference.push_back(reference[i]);
-      f.frame.push_back(frame[i]);
-    }
+    keepInliers(f, reference, frame, inlierMask);
     return true;
   }
 
@@ -478,13 +484,7 @@ class PageTrackerImpl final : public PageRecogniser {
     const cv::Matx33d homography(h);
     if (!acceptable(homography, f.target)) return false;
     f.homography = homography;
-    f.reference.clear();
-    f.frame.clear();
-    for (std::size_t i = 0; i < inlierMask.size(); ++i) {
-      if (inlierMask[i] == 0) continue;
-      f.reference.push_back(reference[i]);
-      f.frame.push_back(frame[i]);
-    }
+    keepInliers(f, reference, frame, inlierMask);
     if (++f.sinceVerify >= options_.verifyEvery) {
       f.sinceVerify = 0;
       // Drifted, covered or gone: let go, and detection looks for it afresh.
