@@ -11,22 +11,22 @@
 
 namespace platform {
 
-std::unique_ptr<FrameSource> openFrameSource(std::string_view spec, std::string& failure) {
+std::unique_ptr<FrameSource> openFrameSource(std::string_view where, std::string& failure) {
   failure.clear();
-  if (spec.empty()) {
+  if (where.empty()) {
     failure = "no camera, video or folder named";
     return nullptr;
   }
-  const std::filesystem::path path{std::string(spec)};
+  const std::filesystem::path path{std::string(where)};
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
   const bool digits = std::all_of(
-      spec.begin(), spec.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+      where.begin(), where.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   if (digits && !exists) {
     int index = 0;
-    const auto [end, error] = std::from_chars(spec.data(), spec.data() + spec.size(), index);
-    if (error != std::errc() || end != spec.data() + spec.size() || index > 255) {
-      failure = "no camera " + std::string(spec);
+    const auto [end, error] = std::from_chars(where.data(), where.data() + where.size(), index);
+    if (error != std::errc() || end != where.data() + where.size() || index > 255) {
+      failure = "no camera " + std::string(where);
       return nullptr;
     }
     return camera_detail::openCamera(index, failure);

@@ -36,10 +36,10 @@ class FrameSource {
   std::vector<std::string> skipped_;
 };
 
-// Frames from `spec`: an existing folder gives its pictures, an existing file is a video, and
+// Frames from `where`: an existing folder gives its pictures, an existing file is a video, and
 // a number that names neither is a camera's index. Null, with `failure` saying why in one line,
 // when it cannot be opened.
-std::unique_ptr<FrameSource> openFrameSource(std::string_view spec, std::string& failure);
+std::unique_ptr<FrameSource> openFrameSource(std::string_view where, std::string& failure);
 
 // The limits on a folder's pictures: files larger, or pictures wider or taller, are passed over.
 inline constexpr std::size_t kMaxFrameFileBytes = std::size_t{64} << 20;

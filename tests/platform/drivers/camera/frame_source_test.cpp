@@ -112,7 +112,7 @@ TEST_F(FrameSourceTest, WhatCannotBeOpenedSaysWhyInOneLine) {
   std::filesystem::create_directory(dir / "empty");
   writeFile("notes.txt", "not a video at all");
   struct Case {
-    std::string spec;
+    std::string where;
     std::string failure;
   } cases[] = {
       {"", "no camera, video or folder named"},
@@ -126,7 +126,7 @@ TEST_F(FrameSourceTest, WhatCannotBeOpenedSaysWhyInOneLine) {
   };
   for (const Case& c : cases) {
     std::string failure;
-    EXPECT_EQ(openFrameSource(c.spec, failure), nullptr) << c.spec;
+    EXPECT_EQ(openFrameSource(c.where, failure), nullptr) << c.where;
     EXPECT_EQ(failure, c.failure);
     EXPECT_EQ(failure.find('\n'), std::string::npos);
   }
