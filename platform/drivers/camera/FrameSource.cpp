@@ -20,8 +20,9 @@ std::unique_ptr<FrameSource> openFrameSource(std::string_view where, std::string
   const std::filesystem::path path{std::string(where)};
   std::error_code ec;
   const bool exists = std::filesystem::exists(path, ec);
-  const bool digits = std::all_of(
-      where.begin(), where.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits = std::all_of(where.begin(), where.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
   if (digits && !exists) {
     int index = 0;
     const auto [end, error] = std::from_chars(where.data(), where.data() + where.size(), index);
