@@ -10,7 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/render/RenderDevice.h"
 
 namespace platform {
 
@@ -38,16 +39,13 @@ class GlContext {
   // The window's SDL id; 0 offscreen.
   virtual std::uint32_t windowId() const { return 0; }
   // Reads what the window shows, `framebuffer` shown as present() shows it, into `out`
-  // (RGBA, the bottom row first, as GL reads); false offscreen, where the framebuffer is
-  // the picture.
-  virtual bool readShown(unsigned framebuffer, int width, int height,
-                         std::vector<std::uint8_t>& out, int& shownWidth, int& shownHeight) {
+  // (RGBA, the bottom row first, as GL reads); false offscreen, where the framebuffer is the
+  // picture.
+  virtual bool readShown(unsigned framebuffer, int width, int height, ScreenPixels& out) {
     (void)framebuffer;
     (void)width;
     (void)height;
     (void)out;
-    (void)shownWidth;
-    (void)shownHeight;
     return false;
   }
 };

@@ -278,7 +278,7 @@ bool GlRenderDevice::readScreen(ScreenPixels& out) {
   if (!d.targetReady || !d.context->makeCurrent()) return false;
   d.boundFramebuffer = kUnknownFramebuffer;
   // A window's picture is what it shows; offscreen, the framebuffer is the picture.
-  if (!d.context->readShown(d.framebuffer, d.width, d.height, out.rgba, out.width, out.height)) {
+  if (!d.context->readShown(d.framebuffer, d.width, d.height, out)) {
     out.width = d.width;
     out.height = d.height;
     out.rgba.resize(static_cast<std::size_t>(d.width) * 4 * static_cast<std::size_t>(d.height));

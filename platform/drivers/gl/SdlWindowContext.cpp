@@ -46,16 +46,15 @@ class SdlWindowContext final : public GlContext {
   std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
   // Shows the framebuffer again in the back buffer, unswapped, and reads that: the pixels a
   // swap would put on the screen.
-  bool readShown(unsigned framebuffer, int width, int height, std::vector<std::uint8_t>& out,
-                 int& shownWidth, int& shownHeight) override {
+  bool readShown(unsigned framebuffer, int width, int height, ScreenPixels& out) override {
     const auto [w, h] = show(framebuffer, width, height);
-    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-    shownWidth = w;
-    shownHeight = h;
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
     return glGetError() == GL_NO_ERROR;
   }
 
@@ -74,7 +73,6 @@ class SdlWindowContext final : public GlContext {
   }
 
  public:
-
  private:
   GlApi api_;
   SDL_Window* window_;
@@ -108,9 +106,9 @@ std::unique_ptr<GlContext> createSdlWindowContext(GlApi api, const SdlWindowOpti
   std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, std::max(options.width, 1),
-                                        std::max(options.height, 1), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                       std::max(options.width, 1), std::max(options.height, 1), flags);
   if (window == nullptr) {
     failure = std::string("SDL window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
