@@ -37,6 +37,18 @@ nlohmann::json cornersJson(const PageCorners& c) {
   return out;
 }
 
+// A page a third of the frame, seen in fair light with a little blur and noise.
+platform::test::SceneLook fairLook(double tilt, double maxRotation) {
+  platform::test::SceneLook look;
+  look.coverage = 0.3;
+  look.tilt = tilt;
+  look.maxRotation = maxRotation;
+  look.blur = 0.5;
+  look.noise = 2.0;
+  look.lighting = 0.1;
+  return look;
+}
+
 int write(const fs::path& dir) {
   fs::create_directories(dir / "targets");
   fs::create_directories(dir / "frames");
@@ -47,12 +59,7 @@ int write(const fs::path& dir) {
     return 1;
   }
   std::ofstream(dir / "targets" / "page-a.json") << R"({"width": 0.21})";
-  platform::test::SceneLook look;
-  look.coverage = 0.3;
-  look.tilt = 0.15;
-  look.blur = 0.5;
-  look.noise = 2.0;
-  look.lighting = 0.1;
+  const platform::test::SceneLook look = fairLook(0.15, 0.4);
   nlohmann::json truth = nlohmann::json::object();
   auto frame = [&](const std::string& name, const PageScene& scene,
                    const std::vector<std::string>& pages) {
@@ -83,13 +90,7 @@ int lesson(const fs::path& pagePng, const fs::path& dir, int before, int seen, i
   page.height = grey.rows;
   page.pixels.assign(grey.data, grey.data + grey.total());
   fs::create_directories(dir);
-  platform::test::SceneLook look;
-  look.coverage = 0.3;
-  look.tilt = 0.1;
-  look.maxRotation = 0.1;
-  look.blur = 0.5;
-  look.noise = 2.0;
-  look.lighting = 0.1;
+  const platform::test::SceneLook look = fairLook(0.1, 0.1);
   int index = 0;
   bool ok = true;
   const auto name = [&index] {
