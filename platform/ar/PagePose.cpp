@@ -118,6 +118,7 @@ std::optional<TargetPose> poseFromHomography(const std::array<double, 9>& homogr
   TargetPose pose;
   pose.position = Vec3(static_cast<float>(t.x), static_cast<float>(-t.y), static_cast<float>(t.z));
   pose.rotation = glm::normalize(Quat(glm::quat_cast(engine)));
+  pose.pageWidth = static_cast<float>(printedWidth);
   return pose;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ar/CameraImage.h"
 #include "platform/core/math/Quaternion.h"
 #include "platform/core/math/Vector.h"
 
@@ -25,6 +26,8 @@ class ObjectTracker;
 struct TargetPose {
   Vec3 position{0.0f};             // the page's centre, in metres
   Quat rotation = quatIdentity();  // the page's frame relative to the camera's
+  // The printed width the pose was measured for, in metres; 0 when the source does not say.
+  float pageWidth = 0.0f;
 };
 
 // The page's corners in the camera image, in pixels from the image's bottom-left corner
@@ -59,6 +62,9 @@ class TrackerSource {
   virtual ~TrackerSource() = default;
   // Appends the events of the frame that starts at `time` (seconds of game time).
   virtual void poll(double time, const ObjectTracker& tracker, std::vector<TrackingEvent>& out) = 0;
+  // The camera picture the last poll's events were measured on (the last one taken, when a
+  // poll took none); null for a source that sees through no camera. Valid until the next poll.
+  virtual const CameraImage* image() const { return nullptr; }
 };
 
 }  // namespace platform
