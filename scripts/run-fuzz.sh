@@ -129,10 +129,14 @@ PY
         "distortion": [0.1, 0.01]}' >"$dir/limits.json"
       printf '%s' '{"width": "640", "height": 480.5, "fx": -1, "fy": 1e999, "cy": null}' \
         >"$dir/bad.json" ;;
-    # The shipped pages' widths, and a bad one.
+    # The shipped pages' files, a bad one, and pages with buttons good and bad.
     page_width_fuzz)
       copy_matching "$dir" -path "*/targets/*" -name '*.json'
-      printf '%s' '{"width": -1, "height": 0.3}' >"$dir/bad.json" ;;
+      printf '%s' '{"width": -1, "height": 0.3}' >"$dir/bad.json"
+      printf '%s' '{"width": 0.21, "buttons": [{"name": "a", "rect": [0.1, 0.2, 0.3, 0.1]},
+        {"name": "b", "rect": [0.5, 0.5, 0.5, 0.5]}]}' >"$dir/buttons.json"
+      printf '%s' '{"width": 0.21, "buttons": [{"name": "", "rect": [0.9, 0, 0.2, 1e999]},
+        {"name": "a", "rect": [0, 0, 0, 1]}, {"rect": "x"}, 3]}' >"$dir/bad-buttons.json" ;;
     # The shipped pages as frame files.
     frame_picture_fuzz)
       copy_matching "$dir" -path "*/targets/*" -name '*.png' ;;

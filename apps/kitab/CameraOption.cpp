@@ -98,6 +98,8 @@ void connectCamera(platform::Host& host, const CameraOptions& options,
                                  : platform::CameraTrackerOptions::Mode::Lockstep;
   // The tours' scripted finds and losses go on being heard beside the camera's.
   trackerOptions.alongside = &tracker->scripted();
+  // The AR view shows the camera's picture behind the lesson.
+  trackerOptions.showImage = true;
   trackerOptions.notice = [&engine](const std::string& line) { engine.log().info(line); };
   engine.log().info("camera: looking for " + std::to_string(targets.sizes.size()) + " pages in " +
                     frames->describe());

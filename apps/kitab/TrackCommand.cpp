@@ -102,7 +102,10 @@ void printTrackUsage() {
       "                 corners: where the target picture's top-left, top-right, bottom-right\n"
       "                 and bottom-left corners fall in the frame, in its pixels from the top\n"
       "                 left; pose: the page seen from the camera as a 4x4 matrix, column by\n"
-      "                 column (null when none can be made); then {\"summary\": {...}}\n\n"
+      "                 column (null when none can be made); for a page whose file names\n"
+      "                 buttons, \"buttons\": [{\"name\": ..., \"state\": \"visible\" |\n"
+      "                 \"covered\" | \"unknown\", \"score\": -1 to 1}]; then\n"
+      "                 {\"summary\": {...}}\n\n"
       "Exits 1 when the targets or the frames cannot be read.");
 }
 
@@ -120,6 +123,18 @@ double roundedTo(double value, double scale) {
 }
 double roundedMs(double ms) {
   return roundedTo(ms, 1e3);
+}
+
+const char* buttonStateName(platform::ButtonState state) {
+  switch (state) {
+    case platform::ButtonState::Visible:
+      return "visible";
+    case platform::ButtonState::Covered:
+      return "covered";
+    case platform::ButtonState::Unknown:
+      break;
+  }
+  return "unknown";
 }
 #endif
 
@@ -212,8 +227,17 @@ int trackCommand(const std::vector<std::string>& args) {
           for (int r = 0; r < 4; ++r) pose.push_back(roundedTo(m[c][r], 1e6));
         }
       }
-      seen.push_back(
-          nlohmann::ordered_json{{"name", s.name}, {"corners", corners}, {"pose", pose}});
+      nlohmann::ordered_json target{{"name", s.name}, {"corners", corners}, {"pose", pose}};
+      if (!s.buttons.empty()) {
+        nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
+        for (const platform::ButtonSighting& b : s.buttons) {
+          buttons.push_back({{"name", b.name},
+                             {"state", buttonStateName(b.state)},
+                             {"score", roundedTo(b.score, 1e3)}});
+        }
+        target["buttons"] = std::move(buttons);
+      }
+      seen.push_back(std::move(target));
     }
     if (o.json) {
       nlohmann::ordered_json line{{"frame", frames->frameName()},

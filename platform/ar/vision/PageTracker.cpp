@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ar/vision/ButtonCover.h"
 #include "platform/ar/vision/FeatureSettings.h"
 #include "platform/ar/vision/HammingMatch.h"
 
@@ -208,8 +209,8 @@ class PageTrackerImpl final : public PageRecogniser {
     }
     report.detectMs = msSince(detectStart);
 
-    for (const Followed& f : followed_) report.seen.push_back(sighting(f, true));
-    for (const Followed& f : newlyFound_) report.seen.push_back(sighting(f, false));
+    for (const Followed& f : followed_) report.seen.push_back(sighting(f, true, frame));
+    for (const Followed& f : newlyFound_) report.seen.push_back(sighting(f, false, frame));
     if (options_.stills) {
       newlyFound_.clear();
       return report;
@@ -494,7 +495,7 @@ class PageTrackerImpl final : public PageRecogniser {
     return true;
   }
 
-  PageSighting sighting(const Followed& f, bool tracked) const {
+  PageSighting sighting(const Followed& f, bool tracked, const GreyImage& frame) const {
     PageSighting s;
     s.name = targets_->name(f.target);
     s.tracked = tracked;
@@ -506,6 +507,12 @@ class PageTrackerImpl final : public PageRecogniser {
     for (int i = 0; i < 9; ++i) s.homography[static_cast<std::size_t>(i)] = h.val[i];
     const std::vector<cv::Point2f> corners = project(h, models_[f.target].corners);
     for (std::size_t i = 0; i < 4; ++i) s.corners[i] = Vec2(corners[i].x, corners[i].y);
+    // Judged in the frame itself: a button is small, and the working size may be smaller.
+    const PageTarget& target = targets_->target(f.target);
+    for (const ButtonPattern& b : target.buttons) {
+      s.buttons.push_back(
+          judgeButton(b, frame, s.homography, models_[f.target].width, models_[f.target].height));
+    }
     return s;
   }
 

@@ -4,7 +4,8 @@
 // followed by optical flow into the frame, which both sharpens the corners and rejects a page
 // that only shares the layout); pages found are followed from frame to frame by optical flow,
 // re-anchored on their picture every few frames so that no drift builds up, and detected again
-// when lost. The caller owns the tracker and uses it from one
+// when lost. Each page reported has its virtual buttons judged in the frame (ButtonCover.h).
+// The caller owns the tracker and uses it from one
 // thread; it shares the library with other trackers.
 #pragma once
 

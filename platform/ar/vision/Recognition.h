@@ -1,8 +1,8 @@
 // What recognising pages in one camera frame gives: for each page seen, where its corners fall
-// in the frame, the homography from its reference image to the frame and its pose in the
-// engine's frame; and what the work cost. A PageRecogniser turns frames into these, one frame
-// at a time, remembering what it saw so that it can follow pages from frame to frame. Plain
-// values; a recogniser is used by one thread at a time.
+// in the frame, the homography from its reference image to the frame, its pose in the
+// engine's frame and how each of its virtual buttons looks; and what the work cost. A
+// PageRecogniser turns frames into these, one frame at a time, remembering what it saw so that it
+// can follow pages from frame to frame. Plain values; a recogniser is used by one thread at a time.
 #pragma once
 
 #include <array>
@@ -15,6 +15,17 @@
 
 namespace platform {
 
+// How a page's button looks in one frame: its printed picture there (Visible), something over
+// it (Covered, a hand pressing it), or not to be told (Unknown: partly out of the frame, too
+// small in it or seen too obliquely, or a region too plain to compare).
+enum class ButtonState { Unknown, Visible, Covered };
+
+struct ButtonSighting {
+  std::string name;
+  ButtonState state = ButtonState::Unknown;
+  double score = 0.0;  // how well the region matches its picture, -1 to 1; 0 when Unknown
+};
+
 struct PageSighting {
   std::string name;  // the target's name
   // Where the reference image's top-left, top-right, bottom-right and bottom-left corners fall
@@ -22,8 +33,9 @@ struct PageSighting {
   std::array<Vec2, 4> corners{};
   // Reference-image pixels to frame pixels, row by row.
   std::array<double, 9> homography{};
-  TargetPose pose;      // the page in the engine's frame, the camera at the origin
+  TargetPose pose;       // the page in the engine's frame, the camera at the origin
   bool tracked = false;  // followed from the last frame (true) or found by detection (false)
+  std::vector<ButtonSighting> buttons;  // one per button of the page, in the page file's order
 };
 
 struct FrameReport {

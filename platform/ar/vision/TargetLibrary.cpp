@@ -88,24 +88,33 @@ void writeCache(const fs::path& folder, const std::string& file, const std::stri
   }
 }
 
-double readPrintedWidth(const fs::path& jsonFile, Log& log) {
-  std::error_code ec;
-  if (!fs::exists(jsonFile, ec)) return kDefaultPrintedWidth;
-  DataFaults faults(jsonFile.string());
-  nlohmann::json document;
+struct PageFile {
   double width = kDefaultPrintedWidth;
+  std::vector<PageButton> buttons;
+};
+
+PageFile readPageFile(const fs::path& jsonFile, Log& log) {
+  PageFile page;
+  std::error_code ec;
+  if (!fs::exists(jsonFile, ec)) return page;
+  DataFaults faults(jsonFile.string());
+  DataFaults buttonFaults(jsonFile.string());
+  nlohmann::json document;
   if (readJsonFile(jsonFile, document, faults)) {
     if (!document.is_object()) {
       faults.add("", "expects an object such as {\"width\": 0.21}");
-    } else if (document.contains("width")) {
-      const nlohmann::json& value = document["width"];
-      const double w = value.is_number() ? value.get<double>() : -1.0;
-      // A printed page between a centimetre and ten metres wide.
-      if (!value.is_number() || !std::isfinite(w) || w < 0.01 || w > 10.0) {
-        faults.add("/width", "expects the printed width in metres, from 0.01 to 10");
-      } else {
-        width = w;
+    } else {
+      if (document.contains("width")) {
+        const nlohmann::json& value = document["width"];
+        const double w = value.is_number() ? value.get<double>() : -1.0;
+        // A printed page between a centimetre and ten metres wide.
+        if (!value.is_number() || !std::isfinite(w) || w < 0.01 || w > 10.0) {
+          faults.add("/width", "expects the printed width in metres, from 0.01 to 10");
+        } else {
+          page.width = w;
+        }
       }
+      readPageButtons(document, page.buttons, buttonFaults);
     }
   }
   for (const DataFault& fault : faults.all()) {
@@ -113,7 +122,24 @@ double readPrintedWidth(const fs::path& jsonFile, Log& log) {
     std::snprintf(shown, sizeof shown, "%g", kDefaultPrintedWidth);
     log.warning(fault.text() + " (the width " + shown + " m is used)");
   }
-  return width;
+  for (const DataFault& fault : buttonFaults.all()) {
+    log.warning(fault.text() + " (the page has no buttons)");
+  }
+  return page;
+}
+
+// Patterns are made from the description's picture, so that a cached description gives the
+// same ones as a fresh one.
+std::vector<ButtonPattern> buttonPatterns(const std::vector<PageButton>& buttons,
+                                          const TargetDescription& description) {
+  std::vector<ButtonPattern> out;
+  if (buttons.empty()) return out;
+  GreyImage picture;
+  picture.width = description.thumbnailWidth;
+  picture.height = description.thumbnailHeight;
+  picture.pixels = description.thumbnail;
+  for (const PageButton& b : buttons) out.push_back(makeButtonPattern(b, picture));
+  return out;
 }
 
 cv::Ptr<cv::ORB> referenceOrb() {
@@ -256,7 +282,9 @@ std::shared_ptr<const TargetLibrary> TargetLibrary::load(const fs::path& folder,
                    encodeTargetDescription(target.description, vision::kDescriptionVersion), log);
       }
     }
-    target.printedWidth = readPrintedWidth(folder / (name + ".json"), log);
+    const PageFile pageFile = readPageFile(folder / (name + ".json"), log);
+    target.printedWidth = pageFile.width;
+    target.buttons = buttonPatterns(pageFile.buttons, target.description);
     library->targets_.push_back(std::move(target));
   }
   return library;
@@ -274,6 +302,7 @@ std::shared_ptr<const TargetLibrary> TargetLibrary::fromImages(const std::vector
       log.warning("page target " + source.name + ": " + why + "; left out");
       continue;
     }
+    target.buttons = buttonPatterns(source.buttons, target.description);
     library->targets_.push_back(std::move(target));
   }
   return library;

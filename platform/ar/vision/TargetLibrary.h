@@ -1,7 +1,9 @@
 // TargetLibrary: the printed pages the tracker can recognise, read once from a folder of
-// `<name>.png` reference images (each with an optional `<name>.json` giving its printed width
-// in metres) and described for detection, the descriptions cached on disk by the image's
-// content. Immutable once loaded and shared by the trackers that use it; any thread.
+// `<name>.png` reference images (each with an optional page file `<name>.json` giving its
+// printed width in metres and its virtual buttons) and described for detection, the
+// descriptions cached on disk by the image's content; each button's pattern is made from the
+// description's picture of the page. Immutable once loaded and shared by the trackers that use it;
+// any thread.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ar/PrintedPage.h"
+#include "platform/ar/vision/ButtonCover.h"
 #include "platform/ar/vision/GreyImage.h"
 #include "platform/ar/vision/TargetDescription.h"
 
@@ -25,14 +29,16 @@ struct PageTarget {
   std::string name;
   double printedWidth = kDefaultPrintedWidth;
   TargetDescription description;
+  std::vector<ButtonPattern> buttons;  // in the page file's order
 };
 
 class TargetLibrary {
  public:
   // Every target of `folder`, in name order. A target whose image cannot be read or is too
-  // plain to recognise is one log line and left out. With an empty `cacheFolder` nothing is
-  // cached; otherwise descriptions are kept there as `<name>.<hash>.bin` (the hash of the image
-  // file's bytes), and a cache file that is damaged is rebuilt.
+  // plain to recognise is one log line and left out; a page file's faults are log lines, a
+  // bad width giving way to the default and bad buttons leaving the page with none. With an empty
+  // `cacheFolder` nothing is cached; otherwise descriptions are kept there as `<name>.<hash>.bin`
+  // (the hash of the image file's bytes), and a cache file that is damaged is rebuilt.
   static std::shared_ptr<const TargetLibrary> load(const std::filesystem::path& folder,
                                                    const std::filesystem::path& cacheFolder,
                                                    Log& log);
@@ -42,6 +48,7 @@ class TargetLibrary {
     std::string name;
     GreyImage image;
     double printedWidth = kDefaultPrintedWidth;
+    std::vector<PageButton> buttons{};  // optional
   };
   static std::shared_ptr<const TargetLibrary> fromImages(const std::vector<Source>& sources,
                                                          Log& log);

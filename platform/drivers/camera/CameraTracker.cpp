@@ -15,6 +15,7 @@ CameraTracker::CameraTracker(std::unique_ptr<FrameSource> frames,
       views_(std::move(sizes), options.camera, options.lostAfterFrames),
       options_(std::move(options)) {
   description_ = frames_ ? frames_->describe() : std::string("no frames");
+  if (frames_) frames_->setKeepColour(options_.showImage);
   if (!frames_ || !recogniser_) sourceEnded_ = true;
   if (options_.mode == CameraTrackerOptions::Mode::Threaded) {
     if (sourceEnded_) {
@@ -35,6 +36,7 @@ CameraTracker::~CameraTracker() {
 void CameraTracker::step(Result& out) {
   out.pages.clear();
   out.ended = sourceEnded_;
+  out.imageNew = false;
   if (!sourceEnded_) {
     std::optional<GreyImage> frame = frames_->next();
     if (frame && !frame->empty()) {
@@ -42,6 +44,7 @@ void CameraTracker::step(Result& out) {
       views_.update(seen, frame->width, frame->height);
       ++frameCount_;
       recognised_.fetch_add(1, std::memory_order_relaxed);
+      if (options_.showImage) takeImage(out, frame->width, frame->height);
     } else {
       sourceEnded_ = true;
       out.ended = true;
@@ -50,6 +53,25 @@ void CameraTracker::step(Result& out) {
     }
   }
   out.pages = views_.inView();
+}
+
+void CameraTracker::takeImage(Result& out, int width, int height) {
+  CameraImage& image = out.image;
+  if (!frames_->copyColour(image.rgba) ||
+      image.rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    return;
+  }
+  if (!haveImageCamera_ || imageCamera_.width != width || imageCamera_.height != height) {
+    haveImageCamera_ = true;
+    imageCamera_ = options_.camera ? options_.camera->scaledTo(width, height)
+                                   : CameraIntrinsics::fromFieldOfView(width, height);
+  }
+  image.width = width;
+  image.height = height;
+  image.camera = imageCamera_;
+  image.mirrored = frames_->mirrored();
+  image.number = frameCount_;
+  out.imageNew = true;
 }
 
 void CameraTracker::work() {
@@ -81,10 +103,36 @@ void CameraTracker::poll(double time, const ObjectTracker& tracker,
   if (endHeard_) return;
   if (options_.mode == CameraTrackerOptions::Mode::Lockstep) {
     step(inline_);
+    if (inline_.imageNew) shown_ = &inline_.image;
     report(inline_, tracker, out);
     return;
   }
-  if (const Result* newest = slot_.take()) report(*newest, tracker, out);
+  if (Result* newest = slot_.take()) {
+    keepImage(*newest);
+    report(*newest, tracker, out);
+  }
+}
+
+void CameraTracker::keepImage(Result& taken) {
+  if (taken.imageNew) {
+    shown_ = &taken.image;
+  } else if (shown_ != nullptr && shown_ != &taken.image) {
+    // Only the frames' end comes without a picture, and the worker has stopped by then: the
+    // slot shown last is no longer written, and its picture moves to the one taken.
+    taken.image = *shown_;
+    shown_ = &taken.image;
+  }
+}
+
+void CameraTracker::releaseButtonsOf(const std::string& target, std::vector<TrackingEvent>& out) {
+  for (auto it = pressed_.begin(); it != pressed_.end();) {
+    if (it->first != target) {
+      ++it;
+      continue;
+    }
+    out.emplace_back(TrackingEvent::Kind::Released, it->first, it->second);
+    it = pressed_.erase(it);
+  }
 }
 
 void CameraTracker::report(const Result& result, const ObjectTracker& tracker,
@@ -115,17 +163,34 @@ void CameraTracker::report(const Result& result, const ObjectTracker& tracker,
       ++it;
       continue;
     }
+    // A page that goes leaves none of its buttons held down.
+    releaseButtonsOf(name, out);
     out.emplace_back(TrackingEvent::Kind::Lost, name);
     it = reported_.erase(it);
   }
   for (const PageView& v : result.pages) {
     if (!allowed(v.name)) continue;
     const bool known = isIn(reported_, v.name);
-    if (known && !v.seenNow) continue;  // missed this frame: the last pose stands
-    std::optional<ImageCorners> corners;
-    if (v.seenNow) corners = v.corners;
-    out.emplace_back(TrackingEvent::Kind::Found, v.name, std::string(), v.pose, corners);
-    if (!known) reported_.push_back(v.name);
+    // Missed this frame: the last pose stands, and no found is sent for it.
+    if (!known || v.seenNow) {
+      std::optional<ImageCorners> corners;
+      if (v.seenNow) corners = v.corners;
+      out.emplace_back(TrackingEvent::Kind::Found, v.name, std::string(), v.pose, corners);
+      if (!known) reported_.push_back(v.name);
+    }
+    // The buttons' states, not their changes, come in a result, so that one dropped unheard
+    // loses no press.
+    for (const ButtonPress& b : v.buttons) {
+      auto it = std::find(pressed_.begin(), pressed_.end(), std::make_pair(v.name, b.name));
+      const bool was = it != pressed_.end();
+      if (b.pressed && !was) {
+        out.emplace_back(TrackingEvent::Kind::Pressed, v.name, b.name);
+        pressed_.emplace_back(v.name, b.name);
+      } else if (!b.pressed && was) {
+        out.emplace_back(TrackingEvent::Kind::Released, v.name, b.name);
+        pressed_.erase(it);
+      }
+    }
   }
   if (result.ended && !endHeard_) {
     endHeard_ = true;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/ar/TrackerSource.h"
@@ -39,6 +40,9 @@ struct CameraTrackerOptions {
   TrackerSource* alongside = nullptr;
   // Told once, on the main thread, when the frames have ended.
   std::function<void(const std::string&)> notice;
+  // Each frame's colour picture is kept for image(), converted where the frame is read (the
+  // worker, when threaded); off, nothing is paid for it.
+  bool showImage = false;
 };
 
 class CameraTracker final : public TrackerSource {
@@ -59,15 +63,25 @@ class CameraTracker final : public TrackerSource {
   // What the frames come from.
   const std::string& description() const { return description_; }
 
+  // With showImage: the picture of the frame whose result the last poll took (threaded) or
+  // recognised (lockstep), the last one still after the frames end; null before the first,
+  // and always without showImage. Valid until the next poll.
+  const CameraImage* image() const override { return shown_; }
+
  private:
   struct Result {
     bool ended = false;
     std::vector<PageView> pages;
+    CameraImage image;
+    bool imageNew = false;  // `image` is this result's frame, not an older one's
   };
   // Reads and recognises one frame into `out`; on the worker thread, or in poll() in lockstep.
   void step(Result& out);
   void work();
   void report(const Result& result, const ObjectTracker& tracker, std::vector<TrackingEvent>& out);
+  void takeImage(Result& out, int width, int height);
+  void keepImage(Result& taken);
+  void releaseButtonsOf(const std::string& target, std::vector<TrackingEvent>& out);
 
   std::unique_ptr<FrameSource> frames_;
   std::unique_ptr<PageRecogniser> recogniser_;
@@ -76,6 +90,8 @@ class CameraTracker final : public TrackerSource {
   std::string description_;
   bool sourceEnded_ = false;  // the reading side's
   std::uint64_t frameCount_ = 0;
+  CameraIntrinsics imageCamera_;  // the reading side's, for frames of its size
+  bool haveImageCamera_ = false;
 
   NewestSlot<Result> slot_;
   Result inline_;  // lockstep's result
@@ -86,8 +102,11 @@ class CameraTracker final : public TrackerSource {
 
   // The main thread's: the names it reported in view, and whether it heard the end.
   std::vector<std::string> reported_;
+  // Buttons reported pressed: their target's name and their own.
+  std::vector<std::pair<std::string, std::string>> pressed_;
   std::vector<std::string> allowed_;  // reused by report()
   bool endHeard_ = false;
+  const CameraImage* shown_ = nullptr;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Frames from a folder of PNG and JPEG pictures, in the order of their file names. Each file is
 // read whole (regular files only, bounded) and its size read from its header before it is
-// decoded, so that a damaged or enormous picture is passed over rather than decoded.
+// decoded, so that a damaged or enormous picture is passed over rather than decoded. Decoded
+// in colour only when the colour pictures are asked for.
 #include <algorithm>
 #include <cstdint>
 #include <opencv2/core.hpp>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/core/FileRead.h"
@@ -89,7 +91,7 @@ class FolderFrames final : public FrameSource {
     while (at_ < files_.size()) {
       const std::filesystem::path& file = files_[at_++];
       std::string why;
-      GreyImage grey = read(file, why);
+      GreyImage grey = read(file, why, keepColour_ ? &colour_ : nullptr);
       if (grey.empty()) {
         skipped_.push_back(file.filename().string() + ": " + why);
         continue;
@@ -103,26 +105,30 @@ class FolderFrames final : public FrameSource {
   std::string describe() const override { return description_; }
   std::string frameName() const override { return name_; }
   double framesPerSecond() const override { return 30.0; }
+  bool copyColour(std::vector<std::uint8_t>& rgba) const override {
+    return keepColour_ && given_ > 0 && rgbaBottomUpOf(colour_, rgba);
+  }
 
  private:
-  static GreyImage read(const std::filesystem::path& file, std::string& why) {
+  static GreyImage read(const std::filesystem::path& file, std::string& why, cv::Mat* colour) {
     std::string bytes;
     if (Status s = readRegularFile(file, bytes, kMaxFrameFileBytes); !s) {
       why = s.error();
       return {};
     }
-    return decodeFramePicture(bytes, why);
+    return decodeFramePicture(bytes, why, colour);
   }
 
   std::string description_;
   std::vector<std::filesystem::path> files_;
   std::size_t at_ = 0;
   std::string name_;
+  cv::Mat colour_;  // the last frame's, when kept
 };
 
 }  // namespace
 
-GreyImage decodeFramePicture(const std::string& bytes, std::string& why) {
+GreyImage decodeFramePicture(const std::string& bytes, std::string& why, cv::Mat* colour) {
   std::optional<PictureSize> size = pngSize(bytes);
   if (!size) size = jpegSize(bytes);
   if (!size) {
@@ -139,12 +145,16 @@ GreyImage decodeFramePicture(const std::string& bytes, std::string& why) {
   try {
     const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1,
                           const_cast<char*>(bytes.data()));
-    picture = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
+    picture = cv::imdecode(encoded, colour != nullptr ? cv::IMREAD_COLOR : cv::IMREAD_GRAYSCALE);
   } catch (const cv::Exception&) {
     picture.release();
   }
   GreyImage grey = greyImageOf(picture);
-  if (grey.empty()) why = "cannot be decoded";
+  if (grey.empty()) {
+    why = "cannot be decoded";
+  } else if (colour != nullptr) {
+    *colour = std::move(picture);
+  }
   return grey;
 }
 

@@ -1,10 +1,12 @@
 // FrameSource: camera frames one at a time, as grey images, from a camera (by its index), a
-// video file or a folder of pictures (PNG or JPEG, in the order of their file names). Made by
+// video file or a folder of pictures (PNG or JPEG, in the order of their file names); when
+// asked, each frame's colour picture too, for showing. Made by
 // openFrameSource; owned by whoever reads it, one thread at a time (the camera tracker's
 // worker, or the main thread in a lockstep run).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,8 +33,24 @@ class FrameSource {
   // Pictures of a folder that could not be used and were passed over, each with the reason.
   const std::vector<std::string>& skipped() const { return skipped_; }
 
+  // Whether next() keeps each frame's colour picture for copyColour(); off until asked, so
+  // that a reader of grey frames pays nothing for it. Set before reading.
+  void setKeepColour(bool keep) { keepColour_ = keep; }
+  bool keepsColour() const { return keepColour_; }
+  // The colour picture of the frame next() gave last into `rgba`: 8-bit RGBA, the bottom row
+  // first (CameraImage's layout), the frame's width * height * 4 bytes, its storage reused. A
+  // grey picture gives grey RGBA. False, `rgba` left as it was, when colour is not kept or no
+  // frame has been given.
+  virtual bool copyColour(std::vector<std::uint8_t>& rgba) const {
+    (void)rgba;
+    return false;
+  }
+  // Whether the pictures are to be shown as a mirror image (a camera facing the user).
+  virtual bool mirrored() const { return false; }
+
  protected:
   std::size_t given_ = 0;  // frames given so far
+  bool keepColour_ = false;
   std::vector<std::string> skipped_;
 };
 

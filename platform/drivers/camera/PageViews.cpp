@@ -6,6 +6,26 @@
 
 namespace platform {
 
+bool ButtonPress::hear(ButtonState state) {
+  switch (state) {
+    case ButtonState::Unknown:
+      return false;
+    case ButtonState::Covered:
+      visible = 0;
+      covered = std::min(covered + 1, kButtonJudgementsInARow);
+      if (pressed || covered < kButtonJudgementsInARow) return false;
+      pressed = true;
+      return true;
+    case ButtonState::Visible:
+      covered = 0;
+      visible = std::min(visible + 1, kButtonJudgementsInARow);
+      if (!pressed || visible < kButtonJudgementsInARow) return false;
+      pressed = false;
+      return true;
+  }
+  return false;
+}
+
 PageViews::PageViews(std::vector<PageSize> sizes, std::optional<CameraIntrinsics> camera,
                      int lostAfterFrames)
     : sizes_(std::move(sizes)),
@@ -47,6 +67,15 @@ void PageViews::update(const FrameReport& report, int frameWidth, int frameHeigh
     v.seenNow = true;
     v.missed = 0;
     v.corners = toImageCorners(s.corners, frameHeight);
+    for (const ButtonSighting& b : s.buttons) {
+      auto press = std::find_if(v.buttons.begin(), v.buttons.end(),
+                                [&b](const ButtonPress& p) { return p.name == b.name; });
+      if (press == v.buttons.end()) {
+        v.buttons.emplace_back().name = b.name;
+        press = v.buttons.end() - 1;
+      }
+      press->hear(b.state);
+    }
     v.pose.reset();
     if (const PageSize* size = sizeOf(s.name)) {
       v.pose = poseFromHomography(s.homography, cameraFor(frameWidth, frameHeight),

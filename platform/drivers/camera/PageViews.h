@@ -2,7 +2,8 @@
 // page comes into view the first frame it is seen and leaves only after `lostAfterFrames`
 // frames in a row without it, so that one blurred frame does not lose it. Each sighting's
 // pose comes from its homography, the camera's intrinsics and the page's sizes; its corners
-// are turned into the tracker's. Plain value; used by one thread at a time.
+// are turned into the tracker's. Each page's virtual buttons are pressed and released from
+// their judgements frame by frame (ButtonPress). Plain value; used by one thread at a time.
 #pragma once
 
 #include <optional>
@@ -23,12 +24,28 @@ struct PageSize {
   double printedWidth = 0.0;
 };
 
+// How many judgements in a row press a button (Covered) or release it (Visible).
+inline constexpr int kButtonJudgementsInARow = 3;
+
+// One button's pressed state from its judgements: pressed after kButtonJudgementsInARow
+// Covered in a row, released after as many Visible in a row. Unknown changes nothing and
+// breaks neither run, so a hand that briefly takes the button out of view does not let go.
+struct ButtonPress {
+  std::string name;
+  bool pressed = false;
+  int covered = 0;  // Covered judgements in a row
+  int visible = 0;  // Visible judgements in a row
+  // True when this judgement pressed or released the button.
+  bool hear(ButtonState state);
+};
+
 struct PageView {
   std::string name;
   bool seenNow = false;  // seen in the last frame (its pose and corners are from it)
   int missed = 0;        // frames in a row without it
   std::optional<TargetPose> pose;
   ImageCorners corners{};
+  std::vector<ButtonPress> buttons;  // those the page's sightings named, in their order
 };
 
 class PageViews {

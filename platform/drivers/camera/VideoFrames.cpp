@@ -30,15 +30,14 @@ class CaptureFrames final : public FrameSource {
 
   std::optional<GreyImage> next() override {
     if (ended_) return std::nullopt;
-    cv::Mat frame;
     bool read = false;
     try {
-      read = capture_.read(frame);
+      read = capture_.read(frame_);
     } catch (const cv::Exception&) {
       read = false;
     }
     GreyImage grey;
-    if (read) grey = greyImageOf(frame);
+    if (read) grey = greyImageOf(frame_);
     if (grey.empty()) {
       ended_ = true;
       capture_.release();
@@ -49,9 +48,13 @@ class CaptureFrames final : public FrameSource {
   }
   std::string describe() const override { return description_; }
   double framesPerSecond() const override { return fps_; }
+  bool copyColour(std::vector<std::uint8_t>& rgba) const override {
+    return keepColour_ && given_ > 0 && !ended_ && rgbaBottomUpOf(frame_, rgba);
+  }
 
  private:
   cv::VideoCapture capture_;
+  cv::Mat frame_;  // the last frame read, as the capture gives it (BGR); its storage reused
   std::string description_;
   double fps_;
   bool ended_ = false;
@@ -85,6 +88,31 @@ GreyImage greyImageOf(const cv::Mat& picture) {
               out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * grey.cols);
   }
   return out;
+}
+
+bool rgbaBottomUpOf(const cv::Mat& picture, std::vector<std::uint8_t>& rgba) {
+  if (picture.empty() || picture.depth() != CV_8U || picture.dims != 2) return false;
+  int code = 0;
+  switch (picture.channels()) {
+    case 1:
+      code = cv::COLOR_GRAY2RGBA;
+      break;
+    case 3:
+      code = cv::COLOR_BGR2RGBA;
+      break;
+    case 4:
+      code = cv::COLOR_BGRA2RGBA;
+      break;
+    default:
+      return false;
+  }
+  rgba.resize(static_cast<std::size_t>(picture.cols) * static_cast<std::size_t>(picture.rows) * 4);
+  cv::Mat out(picture.rows, picture.cols, CV_8UC4, rgba.data());
+  cv::cvtColor(picture, out, code);
+  if (out.data != rgba.data()) return false;  // the conversion wrote elsewhere
+  // Rows from the bottom, as textures have them.
+  cv::flip(out, out, 0);
+  return true;
 }
 
 std::unique_ptr<FrameSource> openCamera(int index, std::string& failure) {

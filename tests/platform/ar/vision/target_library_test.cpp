@@ -202,6 +202,36 @@ TEST_F(TargetLibraryTest, RebuildsADamagedCacheFile) {
   }
 }
 
+TEST_F(TargetLibraryTest, ReadsEachPagesButtonsWithTheirPatternsCachedOrNot) {
+  writePage("lungs", 0);
+  writePage("heart", 1);
+  writePage("bones", 2);
+  writeFile(pages() / "lungs.json",
+            R"({"width": 0.2, "buttons": [{"name": "breathe", "rect": [0.69, 0.63, 0.27, 0.15]},
+                {"name": "blank", "rect": [0.3, 0.955, 0.4, 0.03]}]})");
+  // Bad buttons leave the page with none, and its width stands.
+  writeFile(pages() / "heart.json",
+            R"({"width": 0.3, "buttons": [{"name": "beat", "rect": [0.5, 0.5, 0.6, 0.1]}]})");
+  LogCapture logged(log_);
+  auto fresh = TargetLibrary::load(pages(), cache(), log_);
+  auto cached = TargetLibrary::load(pages(), cache(), log_);
+  ASSERT_EQ(fresh->names(), (std::vector<std::string>{"bones", "heart", "lungs"}));
+  EXPECT_TRUE(fresh->target(0).buttons.empty());
+  EXPECT_TRUE(fresh->target(1).buttons.empty());
+  EXPECT_DOUBLE_EQ(fresh->printedWidth(1), 0.3);
+  ASSERT_EQ(logged.lines().size(), 2u);  // once a load
+  EXPECT_TRUE(logged.containsSubstring("heart.json: /buttons/0/rect: is not within the page"));
+  EXPECT_TRUE(logged.containsSubstring("(the page has no buttons)"));
+  const std::vector<ButtonPattern>& buttons = fresh->target(2).buttons;
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0].button.name, "breathe");
+  EXPECT_EQ(buttons[0].samples.size(),
+            static_cast<std::size_t>(kButtonPatternSide * kButtonPatternSide));
+  EXPECT_TRUE(buttons[1].samples.empty()) << "a blank strip cannot be compared";
+  ASSERT_EQ(cached->target(2).buttons.size(), 2u);
+  EXPECT_EQ(cached->target(2).buttons[0].samples, buttons[0].samples);
+}
+
 TEST(TargetDescription, RoundTripsThroughItsCacheForm) {
   TargetDescription d;
   d.referenceWidth = 40;

@@ -132,6 +132,47 @@ TEST_F(FrameSourceTest, WhatCannotBeOpenedSaysWhyInOneLine) {
   }
 }
 
+TEST_F(FrameSourceTest, ColourPicturesComeOnlyWhenAskedBottomRowFirst) {
+  cv::Mat colour(4, 3, CV_8UC3, cv::Scalar(10, 20, 200));  // BGR
+  colour.row(0).setTo(cv::Scalar(0, 255, 0));
+  cv::imwrite((dir / "a.png").string(), colour);
+  cv::imwrite((dir / "b.png").string(), cv::Mat(2, 2, CV_8UC1, cv::Scalar(77)));
+  writeFile("c.png", "damaged");
+  std::string failure;
+  std::unique_ptr<FrameSource> plain = openFrameSource(dir.string(), failure);
+  ASSERT_NE(plain, nullptr) << failure;
+  std::vector<std::uint8_t> rgba = {1, 2, 3};
+  ASSERT_TRUE(plain->next().has_value());
+  EXPECT_FALSE(plain->copyColour(rgba)) << "not asked for";
+  EXPECT_EQ(rgba, (std::vector<std::uint8_t>{1, 2, 3}));
+
+  std::unique_ptr<FrameSource> frames = openFrameSource(dir.string(), failure);
+  frames->setKeepColour(true);
+  EXPECT_FALSE(frames->copyColour(rgba)) << "no frame yet";
+  std::optional<GreyImage> first = frames->next();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_FALSE(frames->mirrored());
+  ASSERT_TRUE(frames->copyColour(rgba));
+  ASSERT_EQ(rgba.size(), 3u * 4u * 4u);
+  // The bottom row first: red; the last row is the picture's green top row.
+  EXPECT_EQ(std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 4),
+            (std::vector<std::uint8_t>{200, 20, 10, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(rgba.end() - 4, rgba.end()),
+            (std::vector<std::uint8_t>{0, 255, 0, 255}));
+  // The grey frame is the same picture's.
+  EXPECT_NEAR(first->at(0, 3), 0.299 * 200 + 0.587 * 20 + 0.114 * 10, 1.0);
+  EXPECT_NEAR(first->at(0, 0), 0.587 * 255, 1.0);
+
+  ASSERT_TRUE(frames->next().has_value());
+  ASSERT_TRUE(frames->copyColour(rgba));
+  EXPECT_EQ(rgba, (std::vector<std::uint8_t>{77, 77, 77, 255, 77, 77, 77, 255, 77, 77, 77, 255, 77,
+                                             77, 77, 255}))
+      << "a grey picture in grey";
+  // A damaged picture after it is passed over as before.
+  EXPECT_FALSE(frames->next().has_value());
+  EXPECT_EQ(frames->skipped(), std::vector<std::string>{"c.png: is not a PNG or JPEG picture"});
+}
+
 TEST_F(FrameSourceTest, AVideoFileGivesItsFramesThenEnds) {
   const std::filesystem::path file = dir / "clip.avi";
   {
@@ -155,6 +196,18 @@ TEST_F(FrameSourceTest, AVideoFileGivesItsFramesThenEnds) {
     EXPECT_NEAR(meanOf(*frame), 40.0 + 40.0 * i, 4.0) << i;
   }
   EXPECT_FALSE(frames->next().has_value());
+  EXPECT_FALSE(frames->next().has_value());
+
+  // Asked for, each frame's colour picture too.
+  std::unique_ptr<FrameSource> coloured = openFrameSource(file.string(), failure);
+  ASSERT_NE(coloured, nullptr) << failure;
+  coloured->setKeepColour(true);
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(coloured->next().has_value());
+  ASSERT_TRUE(coloured->copyColour(rgba));
+  ASSERT_EQ(rgba.size(), 320u * 240u * 4u);
+  EXPECT_NEAR(rgba[0], 40, 4);
+  EXPECT_EQ(rgba[3], 255);
   EXPECT_FALSE(frames->next().has_value());
 }
 
