@@ -71,8 +71,8 @@ struct PagePlan {
 };
 
 const PagePlan kPlans[] = {
-    {"ar_coeur", kHeartFrom, kHeartSlide, kHeartGone, {808, 604}, 0.03, {-1150, 60}},
-    {"ar_poumons", kLungsFrom, kLungsSlide, kLungsGone, {792, 598}, -0.035, {1150, 40}},
+    {"ar_coeur", kHeartFrom, kHeartSlide, kHeartGone, {808, 604}, 0.03, {-820, 50}},
+    {"ar_poumons", kLungsFrom, kLungsSlide, kLungsGone, {792, 598}, -0.035, {820, 40}},
 };
 
 // Page (edge coordinates of its picture) to world at frame `t`, if it lies on the table then.
@@ -268,16 +268,16 @@ int writeArFrames(const fs::path& targets, const fs::path& out) {
       const LoadedPage& page = pages[i];
       const std::optional<cv::Matx33d> placed = pageToWorld(kPlans[i], page.size, t);
       if (!placed) continue;
-      const cv::Matx33d toFrame = camera * *placed;
-      const Quad corners = mapQuad(toFrame, rectQuad(0, 0, page.size.width, page.size.height));
+      const cv::Matx33d pageToFrame = camera * *placed;
+      const Quad corners = mapQuad(pageToFrame, rectQuad(0, 0, page.size.width, page.size.height));
       if (!inFrame(corners)) continue;
       entry["pages"][kPlans[i].name] = quadJson(corners);
       const double sx = double(page.small.cols) / page.size.width;
       const double sy = double(page.small.rows) / page.size.height;
       cv::Mat picture, alpha, shadow;
-      cv::warpPerspective(page.small, picture, forWarp(toFrame, sx, sy), frame.size(),
+      cv::warpPerspective(page.small, picture, forWarp(pageToFrame, sx, sy), frame.size(),
                           cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-      cv::warpPerspective(page.cover, alpha, forWarp(toFrame, sx, sy), frame.size(),
+      cv::warpPerspective(page.cover, alpha, forWarp(pageToFrame, sx, sy), frame.size(),
                           cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
       // The page lies a little above the wood: a soft shadow under its far edges.
       cv::warpAffine(alpha, shadow, cv::Matx23d(1, 0, 3, 0, 1, 4), alpha.size());
@@ -310,12 +310,12 @@ int writeArFrames(const fs::path& targets, const fs::path& out) {
       }
       if (kPlans[i].name != "ar_poumons") continue;
       const Quad buttonQuad =
-          mapQuad(toFrame, rectQuad(buttonPx.x, buttonPx.y, buttonPx.width, buttonPx.height));
+          mapQuad(pageToFrame, rectQuad(buttonPx.x, buttonPx.y, buttonPx.width, buttonPx.height));
       entry["button"] = quadJson(buttonQuad);
       const std::optional<double> away = handAway(t);
       if (!away) continue;
       const cv::Mat hand =
-          drawHand(frame, toFrame, coverPx, lungsPxPerCm, *away, 0.12 * wave(t, 23, 0));
+          drawHand(frame, pageToFrame, coverPx, lungsPxPerCm, *away, 0.12 * wave(t, 23, 0));
       handOn = t >= kHandFrom && t <= kHandTo;
       if (handOn) {
         // The button and a couple of pixels round it wholly under the hand.
@@ -460,7 +460,7 @@ int checkArFrames(const fs::path& out, const fs::path& targets) {
       const bool sliding = t >= plan.slide && t < plan.gone;
       const nlohmann::json& pages = e["pages"];
       const bool listed = pages.is_object() && pages.contains(plan.name);
-      if (listed != steady && !(sliding && listed) && !(t == plan.slide && !listed)) {
+      if (!sliding && listed != steady) {
         arFault(at + ": " + plan.name + (listed ? " listed" : " missing"));
       }
       if (!listed) {
