@@ -1,5 +1,9 @@
 #include "app/ar/ARManager.h"
 
+#include "app/ar/LevelOnPage.h"
+#include "platform/ar/ImageTarget.h"
+#include "platform/ar/Tracker.h"
+
 #include <string_view>
 #include <vector>
 
@@ -9,29 +13,6 @@
 #include "platform/runtime/Engine.h"
 
 namespace app {
-
-namespace {
-
-// Depth first, in scene load order. The persistent scene holds the AR rig, whose target
-// objects may bear the level's name, so it is not searched.
-platform::SceneObject* findActiveInOpenScenes(const platform::SceneManager& scenes,
-                                              std::string_view name) {
-  std::vector<platform::SceneObject*> stack;
-  for (platform::Scene* scene : scenes.openScenes()) {
-    std::vector<platform::SceneObject*> roots = scene->rootObjects();
-    stack.assign(roots.rbegin(), roots.rend());
-    while (!stack.empty()) {
-      platform::SceneObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy()) continue;
-      if (o->name() == name) return o;
-      for (std::size_t i = o->childCount(); i > 0; --i) stack.push_back(&o->child(i - 1));
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void ARManager::describe(platform::TypeBuilder<ARManager>& t) {
   t.name("ARManager");
@@ -96,6 +77,13 @@ void ARManager::DestroyLevelData(std::string objectName) {
     level->scene().destroy(*level);
   }
   (void)engine.memory().unloadUnusedAssets();
+}
+
+void ARManager::lateUpdate() {
+  const platform::ImageTarget* page = imageTarget();
+  const platform::Tracker* tracker = service<platform::Tracker>();
+  if (page == nullptr || tracker == nullptr) return;
+  levelOnPage_.follow(*page, *tracker, engine().scenes(), targetName());
 }
 
 void ARManager::onApplicationPause(bool pauseState) {

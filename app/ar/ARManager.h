@@ -10,11 +10,13 @@
 // left. When a scene that is none of the rig's levels later replaces everything in single
 // mode (Home bringing the hub back), the level has gone with it: the handler clears the
 // flags and lets its rig go, so the menu comes back clean and the next lesson can load
-// levels again. Owned by its scene object; main thread only.
+// levels again. While the page is seen, the level stands on it (LevelOnPage). Owned by its
+// scene object; main thread only.
 #pragma once
 
 #include <string>
 
+#include "app/ar/LevelOnPage.h"
 #include "platform/ar/TrackingHandler.h"
 #include "platform/core/Routine.h"
 #include "platform/runtime/scenes/SceneHandle.h"
@@ -48,6 +50,7 @@ class ARManager : public platform::TrackingHandler {
   void onTrackingFound() override;
   void onTrackingLost() override;
   void onApplicationPause(bool pauseState) override;
+  void lateUpdate() override;
 
   // The flags of the engine this handler runs in.
   ArLevelFlags& flags() const;
@@ -62,6 +65,7 @@ class ARManager : public platform::TrackingHandler {
   void onSceneLoaded(const platform::SceneHandle& scene, platform::LoadSceneMode mode);
 
   bool rigKept_ = false;
+  LevelOnPage levelOnPage_;
 };
 
 }  // namespace app

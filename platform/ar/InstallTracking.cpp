@@ -1,6 +1,7 @@
 #include "platform/ar/InstallTracking.h"
 #include "platform/core/registry/RegisterTypes.h"
 
+#include "platform/ar/CameraBackground.h"
 #include "platform/ar/ImageTarget.h"
 #include "platform/ar/Tracker.h"
 #include "platform/ar/TrackingHandler.h"
@@ -16,7 +17,7 @@ void installTracking(Engine& engine) {
   Clock& clock = engine.clock();
   engine.addFrameHook(FramePhase::Input,
                       [&tracker, &clock] { tracker.advance(clock.timeAsDouble()); });
-  registerTypes<ImageTarget, TrackingHandler, VirtualButton>(engine.registry(), engine.log());
+  registerTypes<ImageTarget, TrackingHandler, VirtualButton, CameraBackground>(engine.registry(), engine.log());
 }
 
 }  // namespace platform

@@ -9,8 +9,9 @@
 //     by the next found that carries one and dropped by the lost. After the events, every
 //     tracked target with a pose is placed where the page is: its object's world position
 //     and rotation become the pose seen from the first running camera of the target's scene
-//     (the AR camera), or from the world's origin in a scene without one. Scripted finds
-//     carry no pose and move nothing.
+//     (the AR camera), or from the world's origin in a scene without one, and its scale the
+//     page's width (the pose's, else the target's printed width), so that what lies under it
+//     is laid out in page widths. Scripted finds carry no pose and move nothing.
 //   - pressed / released: every running virtual button of that name (on the named target,
 //     if one is named) that changes state raises onPressed / onReleased, in scene order.
 //     Whether the button's target is tracked does not matter: the source reports presses

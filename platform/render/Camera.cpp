@@ -36,7 +36,10 @@ Camera::Camera(const Camera& other)
       aspect_(other.aspect_),
       pixelSize_(other.pixelSize_),
       customProjection_(other.customProjection_),
-      target_(other.target_) {}
+      target_(other.target_),
+      backgroundTexture_(other.backgroundTexture_),
+      backgroundUv_(other.backgroundUv_),
+      mirrored_(other.mirrored_) {}
 
 bool Camera::seesLayer(int layer) const {
   if (layer < 0 || layer > 31) return false;

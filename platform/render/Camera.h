@@ -21,6 +21,7 @@
 #include "platform/core/registry/ValueCodec.h"
 #include "platform/render/RenderCommandList.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
 
 namespace platform {
 
@@ -67,6 +68,19 @@ class Camera final : public Component {
   // destroyed reads empty, and the camera draws to the screen again.
   const Ref<RenderTexture>& targetTexture() const { return target_; }
   void setTargetTexture(Ref<RenderTexture> texture) { target_ = std::move(texture); }
+
+  // A picture drawn over the whole viewport right after the clear, behind everything the camera
+  // draws (the camera image of an AR view); null: none. `uv` is the part of the picture shown
+  // across the viewport, from its bottom-left; a min above max on x shows it mirrored.
+  const Ref<Texture2D>& backgroundTexture() const { return backgroundTexture_; }
+  const Rect& backgroundUv() const { return backgroundUv_; }
+  void setBackgroundTexture(Ref<Texture2D> texture, Rect uv = Rect{{0.0f, 0.0f}, {1.0f, 1.0f}}) {
+    backgroundTexture_ = std::move(texture);
+    backgroundUv_ = uv;
+  }
+  // Whether the projection shows the world as in a mirror, so faces wind the other way.
+  bool mirrored() const { return mirrored_; }
+  void setMirrored(bool mirrored) { mirrored_ = mirrored; }
 
   // The target texture's size, else the application's screen size, unless set.
   int pixelWidth() const;
@@ -126,6 +140,9 @@ class Camera final : public Component {
   std::optional<std::array<int, 2>> pixelSize_;
   std::optional<Mat4> customProjection_;
   Ref<RenderTexture> target_;
+  Ref<Texture2D> backgroundTexture_;
+  Rect backgroundUv_{{0.0f, 0.0f}, {1.0f, 1.0f}};
+  bool mirrored_ = false;
   std::array<std::vector<Ref<RenderCommandList>>, kRenderStageCount> lists_;
 };
 

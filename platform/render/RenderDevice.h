@@ -24,6 +24,7 @@
 #include "platform/render/RenderCommands.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ResourceChanges.h"
+#include "platform/render/Texture2D.h"
 
 namespace platform {
 
@@ -45,6 +46,12 @@ struct CameraFrame {
   int pixelHeight = 0;
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color background = kColorBlack;
+  // Drawn over the viewport after the clear, before everything else: the camera's background
+  // picture and the part of it shown (see Camera::setBackgroundTexture); null: none.
+  Ref<Texture2D> backgroundTexture;
+  Rect backgroundUv{{0.0f, 0.0f}, {1.0f, 1.0f}};
+  // The projection mirrors the world: faces wind the other way.
+  bool mirrored = false;
   // The part of the screen (or target) drawn to, from the bottom-left, in fractions of it.
   Rect viewport{{0.0f, 0.0f}, {1.0f, 1.0f}};
   int screenWidth = 0;  // the application's screen, in pixels

@@ -77,6 +77,7 @@ void RenderResources::sweepReleased() {
 
 void RenderResources::note(const CameraFrame& frame) {
   useRenderTexture(frame.target);
+  useTexture(frame.backgroundTexture);
   for (const RenderCommand& command : frame.commands) {
     std::visit(
         [this](const auto& c) {

@@ -233,6 +233,9 @@ bool RenderSystem::drawCamera(Camera& cameraRef, CameraFrame& frame) {
   frame.pixelHeight = cameraRef.pixelHeight();
   frame.clearFlags = cameraRef.clearFlags();
   frame.background = cameraRef.backgroundColor();
+  frame.backgroundTexture = cameraRef.backgroundTexture();
+  frame.backgroundUv = cameraRef.backgroundUv();
+  frame.mirrored = cameraRef.mirrored();
   frame.viewport = cameraRef.rect();
   frame.screenWidth = engine_.application().screenWidth();
   frame.screenHeight = engine_.application().screenHeight();
@@ -276,6 +279,8 @@ bool RenderSystem::recordOverlay(CameraFrame& frame) {
   frame.pixelWidth = width;
   frame.pixelHeight = height;
   frame.clearFlags = CameraClearFlags::Nothing;
+  frame.backgroundTexture.reset();
+  frame.mirrored = false;
   frame.viewport = Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};
   frame.screenWidth = width;
   frame.screenHeight = height;

@@ -140,10 +140,32 @@ TEST_F(TrackingPoseTest, ATrackedTargetWithAPoseStandsWhereThePageIsSeenFromTheC
   EXPECT_TRUE(
       approximately(a.transform().rotation(), fromEuler({0, 90, 0}) * fromEuler({-90, 0, 0})));
 
+  // What lies under the target is laid out in page widths: the printed width, unless the
+  // pose says which width it was measured for.
+  EXPECT_NEAR(a.transform().lossyScale().x, ImageTarget::kDefaultPrintedWidth, 1e-6f);
+  TargetPose measured = ahead;
+  measured.pageWidth = 0.3f;
+  script().find("Page A", measured);
+  frames(1);
+  EXPECT_NEAR(a.transform().lossyScale().x, 0.3f, 1e-6f);
+  EXPECT_NEAR(a.transform().lossyScale().z, 0.3f, 1e-6f);
+
   // Lost, it stays where it was last seen.
   script().lose("Page A");
   frames(1);
   EXPECT_NEAR(a.transform().position().x, 1.5f, 1e-5f);
+}
+
+TEST_F(TrackingPoseTest, ATargetUnderAScaledParentStillTakesThePagesWidth) {
+  Scene& scene = open("lesson");
+  SceneObject& rig = scene.createObject("Rig");
+  rig.transform().setLocalScale({2, 2, 2});
+  ImageTarget& a = scene.createObject("Page A", &rig.transform()).addComponent<ImageTarget>();
+  a.setPrintedWidth(0.15f);
+  frames(1);
+  script().find("Page A", poseAt({0, 0, 0.5f}));
+  frames(1);
+  EXPECT_NEAR(a.transform().lossyScale().y, 0.15f, 1e-6f);
 }
 
 }  // namespace

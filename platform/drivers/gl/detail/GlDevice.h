@@ -134,6 +134,8 @@ class ProgramCache {
   Program& plainProgram(bool instanced);
   // The interface's batched quads.
   Program& interfaceProgram();
+  // A camera's background picture, drawn over its viewport.
+  Program& backgroundProgram();
   // What the G-buffer takes of an opaque surface: its world position, normal and colour.
   Program& surfaceProgram(bool instanced);
   std::size_t size() const { return programs_.size(); }
@@ -155,6 +157,7 @@ class ProgramCache {
   Program* error_[2] = {nullptr, nullptr};
   Program* plain_[2] = {nullptr, nullptr};
   Program* interface_ = nullptr;
+  Program* background_ = nullptr;
   Program* surface_[2] = {nullptr, nullptr};
 };
 
@@ -170,6 +173,10 @@ struct GpuMesh {
 struct GpuTexture {
   GLuint id = 0;
   int uploads = -1;
+  // The size of the storage last made, so a new picture of the same size replaces the texels
+  // in place instead of making the storage again.
+  int width = 0;
+  int height = 0;
   bool usable = false;  // false: too large for the device (logged once), drawn white
   bool mipmaps = false;
   // The sampler state last applied; -1 before the first.
@@ -329,6 +336,8 @@ struct GlRenderDevice::Impl {
   void drawInstancedWith(const DrawMeshInstancedCommand& draw, const Material* material,
                          gl::GpuMesh* gpu, gl::MaterialPass* pass);
   void drawLines(const DrawLinesCommand& draw);
+  // The frame's background picture over its viewport, behind everything.
+  void drawBackground(const CameraFrame& frame);
   // The interface (GlInterface.cpp): a run of quads and glyph runs, batched.
   bool startInterface();
   void freeInterface();

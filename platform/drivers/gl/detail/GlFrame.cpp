@@ -430,6 +430,9 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     case CameraClearFlags::Nothing:
       break;
   }
+  if (frame.backgroundTexture) drawBackground(frame);
+  // A mirroring projection turns every face's winding around.
+  if (frame.mirrored) glFrontFace(GL_CCW);
 
   const auto& commands = frame.commands;
   const std::size_t n = commands.size();
@@ -500,6 +503,7 @@ void GlRenderDevice::Impl::drawFrame(const CameraFrame& frame) {
     ++k;
   }
   if (!transparentDrawn) drawSorted(frame, transparent);
+  if (frame.mirrored) glFrontFace(GL_CW);
   lightList = false;
   skipList = false;
   drawingInto = nullptr;
@@ -646,6 +650,44 @@ void GlRenderDevice::Impl::streamVertices(std::size_t floats) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, scratch.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   bindVao(streamVao);
+}
+
+void GlRenderDevice::Impl::drawBackground(const CameraFrame& frame) {
+  const gl::GpuTexture* gpu = textureFor(*frame.backgroundTexture);
+  if (gpu == nullptr || !gpu->usable) {
+    ++frameStats.skippedDraws;
+    return;
+  }
+  const Rect& uv = frame.backgroundUv;
+  // Clip space corners of the viewport, counter-clockwise from the bottom-left, as a fan.
+  const float corners[4][4] = {{-1.0f, -1.0f, uv.min.x, uv.min.y},
+                               {1.0f, -1.0f, uv.max.x, uv.min.y},
+                               {1.0f, 1.0f, uv.max.x, uv.max.y},
+                               {-1.0f, 1.0f, uv.min.x, uv.max.y}};
+  scratch.resize(4 * kStreamFloats);
+  for (std::size_t i = 0; i < 4; ++i) {
+    float* out = scratch.data() + i * kStreamFloats;
+    out[0] = corners[i][0];
+    out[1] = corners[i][1];
+    out[2] = 0.0f;
+    out[3] = corners[i][2];
+    out[4] = corners[i][3];
+    for (std::size_t c = 5; c < kStreamFloats; ++c) out[c] = 1.0f;
+  }
+  streamVertices(4 * kStreamFloats);
+  gl::RenderState s;
+  s.cull = 0;
+  s.depthWrite = false;
+  s.depthTest = false;
+  applyState(s);
+  gl::Program& program = programs->backgroundProgram();
+  useProgram(program);
+  for (const gl::UniformSlot& slot : program.uniforms) {
+    if (slot.source == gl::UniformSource::Texture) bindTexture(slot.unit, gpu->id);
+  }
+  lastValues = nullptr;  // the unit holds the background now
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  ++frameStats.drawCalls;
 }
 
 void GlRenderDevice::Impl::drawLines(const DrawLinesCommand& draw) {

@@ -56,6 +56,26 @@ void main() {
 }
 )glsl";
 
+// A camera's background picture: a quad already in clip space, covering the viewport.
+constexpr const char* kBackgroundVertex = R"glsl(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = vec4(a_position.xy, 0.0, 1.0);
+}
+)glsl";
+
+constexpr const char* kBackgroundFragment = R"glsl(
+uniform sampler2D u_backgroundTexture;
+in vec2 v_uv;
+layout(location = 0) out vec4 o_color;
+void main() {
+  o_color = vec4(texture(u_backgroundTexture, v_uv).rgb, 1.0);
+}
+)glsl";
+
 // The interface's batched quads arrive in world space (pixels on the overlay, whose projection
 // takes pixels), with their canvas-space position and clip rectangle: what falls outside the
 // rectangle is discarded, so clipped elements batch with the rest.
@@ -482,6 +502,15 @@ Program& ProgramCache::surfaceProgram(bool instanced) {
     if (slot == nullptr) slot = &errorProgram(instanced);
   }
   return *slot;
+}
+
+Program& ProgramCache::backgroundProgram() {
+  if (background_ == nullptr) {
+    background_ = build(kBackgroundVertex, "background.vert", kBackgroundFragment,
+                        "background.frag", "", "'background'", false);
+    if (background_ == nullptr) background_ = &errorProgram(false);
+  }
+  return *background_;
 }
 
 Program& ProgramCache::interfaceProgram() {

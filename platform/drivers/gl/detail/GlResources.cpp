@@ -198,9 +198,16 @@ void GlRenderDevice::Impl::uploadTexture(const Texture2D& texture, gl::GpuTextur
   }
   bindTexture(0, gpu.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Row 0 is the bottom row, as GL takes it.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texture.pixelBytes().data());
+  // Row 0 is the bottom row, as GL takes it. A picture replaced every frame (a camera's, a
+  // video's) keeps its storage.
+  const bool inPlace = !first && gpu.width == texture.width() && gpu.height == texture.height();
+  if (inPlace) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width(), texture.height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, texture.pixelBytes().data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture.pixelBytes().data());
+  }
   gpu.mipmaps = false;
   if (texture.filterMode() == FilterMode::Trilinear) {
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -208,11 +215,14 @@ void GlRenderDevice::Impl::uploadTexture(const Texture2D& texture, gl::GpuTextur
   }
   gpu.filter = -1;  // applied by textureFor
   if (glGetError() == GL_OUT_OF_MEMORY) {
+    gpu.width = gpu.height = 0;
     log.error("GL: texture '" + texture.name() +
               "' does not fit in the device's memory: it is "
               "drawn white");
     return;
   }
+  gpu.width = texture.width();
+  gpu.height = texture.height();
   gpu.usable = true;
 }
 
