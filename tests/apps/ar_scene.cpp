@@ -246,6 +246,13 @@ cv::Mat makeTableTop(std::uint64_t seed, int width, int height) {
         {kind, cv::Point2d(rng.uniform(0.0, double(width)), rng.uniform(0.0, double(height))),
          rng.uniform(0.0, kTau), static_cast<std::uint64_t>(rng.uniform(1, 1 << 30))});
   }
+  // A few where the camera looks most, so the table alone is not bare there.
+  for (const int kind : {2, 6, 10, 11, 6, 5}) {
+    things.push_back({kind,
+                      cv::Point2d(width / 2 + rng.uniform(-260.0, 260.0),
+                                  height / 2 + rng.uniform(-220.0, 220.0)),
+                      rng.uniform(0.0, kTau), static_cast<std::uint64_t>(rng.uniform(1, 1 << 30))});
+  }
   // Sheets first so that the rest lies on them.
   std::stable_sort(things.begin(), things.end(), [](const Placed& a, const Placed& b) {
     const auto flat = [](int k) { return k == 9 ? 2 : k == 2 ? 1 : 0; };
