@@ -124,7 +124,7 @@ class Page:
         self.line([start, to], fill, 1.2)
         self.circle(to[0], to[1], 2.6, fill=fill)
 
-    def save(self, name):
+    def save(self, name, buttons=()):
         img = self.img.resize((WIDTH, HEIGHT), Image.LANCZOS)
         os.makedirs(TARGETS, exist_ok=True)
         png = os.path.join(TARGETS, name + ".png")
@@ -132,7 +132,14 @@ class Page:
         img.quantize(colors=128, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).save(
             png, optimize=True)
         with open(os.path.join(TARGETS, name + ".json"), "w") as f:
-            f.write('{"width": %s}\n' % PRINTED_WIDTH)
+            if not buttons:
+                f.write('{"width": %s}\n' % PRINTED_WIDTH)
+            else:
+                # A virtual button's region in fractions of the page, from its top-left corner.
+                listed = ", ".join('{"name": "%s", "rect": [%.4f, %.4f, %.4f, %.4f]}' % (
+                    b, x0 / WIDTH, y0 / HEIGHT, (x1 - x0) / WIDTH, (y1 - y0) / HEIGHT)
+                    for b, (x0, y0, x1, y1) in buttons)
+                f.write('{"width": %s, "buttons": [%s]}\n' % (PRINTED_WIDTH, listed))
         return os.path.getsize(png)
 
 
@@ -690,6 +697,30 @@ def draw_lungs(page, x0, y0, x1, y1):
     page.label(x1 - 12, ty + 330, "poumon gauche", (cx + 140, ty + 300), f, side="right")
 
 
+# Where the lungs page prints its virtual button: covering it with a hand presses it.
+BREATHE_BUTTON = (560, 30, 750, 126)
+
+
+def virtual_button(page, box, caption):
+    """A printed button: a framed panel with a hand to lay on it and a caption, busy enough
+    for a camera to tell it from a hand over it."""
+    x0, y0, x1, y1 = box
+    page.rect(x0, y0, x1, y1, fill=(214, 234, 246), outline=(21, 101, 192), width=3, radius=12)
+    hatch(page, x0 + 6, y0 + 6, x1 - 6, y1 - 6, (186, 214, 236), 9)
+    # an open hand, palm down
+    hx, hy = x0 + 48, y0 + 58
+    skin, line = (246, 214, 186), (120, 72, 40)
+    for i, (dx, length) in enumerate(((-22, 30), (-9, 36), (4, 34), (17, 28))):
+        page.rect(hx + dx - 5, hy - 18 - length, hx + dx + 5, hy - 14, fill=skin, outline=line,
+                  width=1.5, radius=5)
+    page.poly([(hx - 30, hy - 10), (hx - 44, hy - 30), (hx - 36, hy - 34), (hx - 22, hy - 18)],
+              fill=skin, outline=line, width=1.5)
+    page.ellipse(hx - 28, hy - 26, hx + 26, hy + 26, fill=skin, outline=line, width=1.5)
+    page.text(x0 + 92, y0 + 34, caption[0], font(17, True), (13, 71, 161))
+    page.text(x0 + 92, y0 + 58, caption[1], font(13), INK)
+    page.text(x0 + 92, y0 + 76, caption[2], font(13), INK)
+
+
 def page_poumons():
     page = Page()
     # header: the chapter's number big in the margin, the title beside it
@@ -697,6 +728,7 @@ def page_poumons():
     page.text(112, 48, "LA RESPIRATION", font(13, True), (90, 100, 120))
     page.text(112, 66, "Les poumons et les", font(27, True))
     page.text(112, 100, "échanges gazeux", font(27, True))
+    virtual_button(page, BREATHE_BUTTON, ("Respire !", "Pose ta main", "ici"))
     page.rect(50, 146, 750, 150, fill=INK)
     draw_lungs(page, 50, 166, 750, 590)
     page.text(50, 604, "Figure 3 – L'appareil respiratoire. Dans l'encadré, les alvéoles "
@@ -922,10 +954,13 @@ PAGES = {
 }
 
 
+BUTTONS = {"ar_poumons": [("ar_poumons_respirer", BREATHE_BUTTON)]}
+
+
 def main():
     total = 0
     for name, make in sorted(PAGES.items()):
-        size = make().save(name)
+        size = make().save(name, BUTTONS.get(name, ()))
         total += size
         print("make-pages: %s.png, %d bytes" % (name, size))
     print("make-pages: %d pages, %d bytes" % (len(PAGES), total))

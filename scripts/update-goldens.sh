@@ -37,3 +37,14 @@ while read -r tour size; do
     echo "tests/golden/$name/$(basename "$shot")"
   done
 done <"$root/tests/golden/tours.txt"
+
+# The AR view's goldens come from a generated camera sequence (tests/golden/ArView.cmake).
+frames="$build/bin/track_frames"
+if [[ -x "$frames" ]]; then
+  cmake -DKITAB="$kitab" -DFRAMES="$frames" -DCOMPARE="$build/bin/golden_compare" \
+    -DCONTENT="$root/content" -DTOUR="$root/tests/apps/camera-tours/ar_view.json" \
+    -DGOLDEN="$root/tests/golden/ar_view" -DWORK="$work/ar_view" -DUPDATE=ON \
+    -P "$root/tests/golden/ArView.cmake"
+else
+  echo "update-goldens: no $frames (a build without OpenCV): the AR view's goldens are left" >&2
+fi
