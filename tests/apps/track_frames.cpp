@@ -2,7 +2,11 @@
 // camera frames of them (DIR/frames/, with the pages' true corners in DIR/truth.json);
 // `track_frames check DIR OUTPUT` checks what `kitab track --json` printed against them;
 // `track_frames lesson PAGE.png DIR BEFORE SEEN AFTER` makes a camera's frames for a lesson:
-// BEFORE frames of clutter, SEEN frames of the page held in view, AFTER frames of clutter.
+// BEFORE frames of clutter, SEEN frames of the page held in view, AFTER frames of clutter;
+// `track_frames ar TARGETS_DIR OUT_DIR` makes the colour AR sequence (see ar_frames.h) and
+// `check-ar OUT_DIR TARGETS_DIR` checks its shape; `corners OUT_DIR FRAME PAGE` prints a page's
+// true corners in a frame; `onpage SCREENSHOT OUT_DIR FRAME PAGE [...]` checks that what was
+// drawn over the camera picture lies on the page; `fake-screen` makes screenshots to test it.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/apps/ar_frames.h"
 #include "tests/support/vision/PageScenes.h"
 
 namespace fs = std::filesystem;
@@ -215,7 +220,17 @@ int main(int argc, char** argv) {
     return lesson(args[1], args[2], std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]));
   }
   if (args.size() == 3 && args[0] == "check") return check(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "ar") return arframes::writeArFrames(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "check-ar") return arframes::checkArFrames(args[1], args[2]);
+  if (args.size() == 4 && args[0] == "corners") {
+    return arframes::printCorners(args[1], args[2], args[3]);
+  }
+  const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (!args.empty() && args[0] == "onpage") return arframes::checkOnPage(rest);
+  if (!args.empty() && args[0] == "fake-screen") return arframes::makeFakeScreen(rest);
   std::cerr << "usage: track_frames write DIR | check DIR OUTPUT | lesson PAGE.png DIR BEFORE SEEN "
-               "AFTER\n";
+               "AFTER | ar TARGETS_DIR OUT_DIR | check-ar OUT_DIR TARGETS_DIR | corners OUT_DIR "
+               "FRAME PAGE | onpage SCREENSHOT OUT_DIR FRAME PAGE [--ignore-top PX] [--min N] "
+               "[--share S] [--mask FILE] | fake-screen OUT_DIR FRAME PAGE WxH WHAT FILE\n";
   return 2;
 }
