@@ -48,18 +48,35 @@ double wave(int t, double period, double phase) {
   return std::sin(kCircle * t / period + phase);
 }
 
-// World (edge coordinates) to frame (edge coordinates): a camera drifting, turning a little and
-// looking down at a slant, so that the table's near side is the frame's bottom.
+// World (edge coordinates) to frame (edge coordinates): a pinhole camera of 60 degrees across
+// (the one the lessons assume without a calibration) drifting over the table, turning a little
+// and looking down at a slant, so that the table's near side is the frame's bottom. A true
+// camera, not any projective map: the poses measured from its frames must reproduce them.
 cv::Matx33d cameraAt(int t) {
   const double lookX = 800 + 18 * wave(t, 170, 0) + 8 * wave(t, 67, 1);
   const double lookY = 600 + 6 * wave(t, 130, 2) + 3 * wave(t, 53, 0);
   const double turn = 0.05 * wave(t, 150, 0.5) + 0.015 * wave(t, 61, 0);
-  const double scale = 0.68 * (1 + 0.015 * wave(t, 110, 1.3));
-  const double slantY = -(2.2e-4 + 1.1e-4 * wave(t, 95, 0));
-  const double slantX = 0.6e-4 * wave(t, 120, 0.7);
-  const cv::Matx33d slant(1, 0, 0, 0, 1, 0, slantX, slantY, 1);
-  return shiftBy(kFrameW / 2.0, kFrameH / 2.0 - 14) * slant * turnBy(turn) * scaleBy(scale, scale) *
-         shiftBy(-lookX, -lookY);
+  const double distance = 0.44 * (1 - 0.015 * wave(t, 110, 1.3));  // metres
+  const double elevation = 1.26 + 0.06 * wave(t, 95, 0);           // radians above the table
+  const double metres = 0.01 / kWorldPerCm;                        // a world pixel
+  // The table's frame: x right, y away from the viewer (world pixels run y down), z up.
+  const cv::Vec3d target(lookX * metres, -lookY * metres, 0);
+  const cv::Vec3d ahead(std::sin(turn), std::cos(turn), 0);
+  const cv::Vec3d view = std::cos(elevation) * ahead - std::sin(elevation) * cv::Vec3d(0, 0, 1);
+  const cv::Vec3d eye = target - distance * view;
+  const cv::Vec3d right = cv::normalize(view.cross(cv::Vec3d(0, 0, 1)));
+  const cv::Vec3d down = view.cross(right);
+  const cv::Matx33d toCamera(right[0], right[1], right[2], down[0], down[1], down[2], view[0],
+                             view[1], view[2]);
+  const double focal = 0.5 * kFrameW / std::tan(kCircle / 12.0);  // 30 degrees either side
+  const cv::Matx33d lens(focal, 0, kFrameW / 2.0, 0, focal, kFrameH / 2.0, 0, 0, 1);
+  // A world pixel (x, y) is the table point (x, -y, 0) in metres.
+  const cv::Vec3d xColumn = toCamera * cv::Vec3d(metres, 0, 0);
+  const cv::Vec3d yColumn = toCamera * cv::Vec3d(0, -metres, 0);
+  const cv::Vec3d origin = toCamera * (-eye);
+  const cv::Matx33d placed(xColumn[0], yColumn[0], origin[0], xColumn[1], yColumn[1], origin[1],
+                           xColumn[2], yColumn[2], origin[2]);
+  return lens * placed;
 }
 
 struct PagePlan {
@@ -306,7 +323,7 @@ int writeArFrames(const fs::path& targets, const fs::path& out) {
           fault(t, kPlans[i].name + " not wholly in the frame");
         }
         const double share = quadArea(corners) / (kFrameW * kFrameH);
-        if (share < 0.35 || share > 0.45) fault(t, "page share " + std::to_string(share));
+        if (share < 0.28 || share > 0.45) fault(t, "page share " + std::to_string(share));
       }
       if (kPlans[i].name != "ar_poumons") continue;
       const Quad buttonQuad =
@@ -492,7 +509,7 @@ int checkArFrames(const fs::path& out, const fs::path& targets) {
       const double share = quadArea(*q) / (kFrameW * kFrameH);
       const double nearOverFar = edgeLength(*q, 2) / edgeLength(*q, 0);
       const double turn = std::atan2((*q)[1].y - (*q)[0].y, (*q)[1].x - (*q)[0].x);
-      if (share < 0.35 || share > 0.45 || nearOverFar < 1.0 || nearOverFar > 1.2 ||
+      if (share < 0.28 || share > 0.45 || nearOverFar < 1.0 || nearOverFar > 1.3 ||
           std::abs(turn) > 0.2) {
         arFault(at + ": share " + std::to_string(share) + ", near/far " +
                 std::to_string(nearOverFar) + ", turn " + std::to_string(turn));

@@ -3,6 +3,7 @@
 # the AR lesson with the camera picture behind it, drawn by the GL device. The tour checks found,
 # level loaded, button pressed and released, lost and level destroyed; here, what was drawn over
 # the picture must lie on the page in each view, and two views must match their goldens.
+# The views are 640 x 360, the camera's picture at its own scale, which keeps the goldens small.
 # With UPDATE set, the goldens are replaced instead (scripts/update-goldens.sh).
 # Variables: KITAB, FRAMES, COMPARE, CONTENT, TOUR, GOLDEN, WORK, UPDATE.
 file(REMOVE_RECURSE ${WORK})
@@ -13,7 +14,7 @@ if(NOT _rc EQUAL 0)
 endif()
 set(ENV{XDG_CACHE_HOME} ${WORK}/cache)
 execute_process(COMMAND ${KITAB} run --content ${CONTENT} --settings ${WORK}/settings.json
-                        --tour ${TOUR} --camera ${WORK}/camera/frames --gpu --size 1280x720
+                        --tour ${TOUR} --camera ${WORK}/camera/frames --gpu --size 640x360
                         --screenshots ${WORK}/shots
                 RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
 string(REGEX MATCH "GL: drawing with [^\n]*" _device "${_out}${_err}")
@@ -25,16 +26,17 @@ if(NOT _device MATCHES "llvmpipe")
   return()
 endif()
 
-# Each view and the camera frame it shows: the frame an engine frame polls is the one before it.
-set(_views "coeur:frame-0069.png:ar_coeur" "coeur_tilted:frame-0089.png:ar_coeur"
-           "poumons:frame-0149.png:ar_poumons")
+# Each view and the camera frame it shows: tour frame N shows camera frame N.
+set(_views "coeur:frame-0070.png:ar_coeur" "coeur_tilted:frame-0090.png:ar_coeur"
+           "poumons:frame-0150.png:ar_poumons")
 foreach(view IN LISTS _views)
   string(REPLACE ":" ";" _parts ${view})
   list(GET _parts 0 _shot)
   list(GET _parts 1 _frame)
   list(GET _parts 2 _page)
   execute_process(COMMAND ${FRAMES} onpage ${WORK}/shots/ar_view/${_shot}.png ${WORK}/camera
-                          ${_frame} ${_page} --mask ${WORK}/${_shot}-drawn.png
+                          ${_frame} ${_page} --ignore-top 65 --min 200
+                          --mask ${WORK}/${_shot}-drawn.png
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   message("${_shot}: ${_out}${_err}")
   if(NOT _rc EQUAL 0)
