@@ -2,7 +2,9 @@
 // heart's page tracked, its level standing on the page, drawn by the GL device offscreen, with a
 // camera picture of 640 x 480 behind it. ar_frame: a new picture every frame (its bytes handed
 // to the texture and uploaded), the pose applied, the frame submitted. ar_frame_baseline: the
-// same frame with a static background (the same picture stays up, nothing is uploaded). Both
+// same frame with a static background (the same picture stays up, nothing is uploaded).
+// ar_frame/camera_30fps (no baseline): a camera's 30 pictures a second under 60 frames a second,
+// a new picture every other frame, as the lessons run on a tablet. All three
 // are the main thread's CPU time: the rasteriser's threads are not counted, and each frame's
 // glFinish runs outside the timed part. Without a GL device the program says so and registers
 // nothing.
@@ -37,7 +39,8 @@ const char* const kContent = KITAB_BENCH_CONTENT_DIR;
 // either a new one or the same one again.
 class BenchCamera final : public TrackerSource {
  public:
-  explicit BenchCamera(bool newPictures) : newPictures_(newPictures) {
+  // A new picture every `every` frames; 0: one picture for good.
+  explicit BenchCamera(int every) : every_(every) {
     for (auto& p : pictures_) {
       p.width = kWidth;
       p.height = kHeight;
@@ -52,7 +55,7 @@ class BenchCamera final : public TrackerSource {
 
   void poll(double, const ObjectTracker&, std::vector<TrackingEvent>& out) override {
     ++frame_;
-    if (newPictures_ || frame_ == 1) {
+    if (frame_ == 1 || (every_ > 0 && frame_ % static_cast<std::uint64_t>(every_) == 0)) {
       CameraImage& p = pictures_[frame_ % 2];
       p.number = frame_;
       shown_ = &p;
@@ -66,7 +69,7 @@ class BenchCamera final : public TrackerSource {
   const CameraImage* image() const override { return shown_; }
 
  private:
-  bool newPictures_;
+  int every_;
   std::uint64_t frame_ = 0;
   CameraImage pictures_[2];
   const CameraImage* shown_ = nullptr;
@@ -80,7 +83,7 @@ std::string noDeviceReason() {
   return reason.empty() ? std::string("no GL device") : reason;
 }
 
-void BM_ArFrame(benchmark::State& state, bool newPictures) {
+void BM_ArFrame(benchmark::State& state, int newPictureEvery) {
   HeadlessHost host(ScreenSetup{ScreenSize{kWidth, kHeight}, std::nullopt});
   DataFaults faults("build.json");
   if (!host.open(kContent, EngineConfig{}, kitab::programModules(), faults)) {
@@ -98,7 +101,7 @@ void BM_ArFrame(benchmark::State& state, bool newPictures) {
   }
   GlRenderDevice* gl = device.get();
   engine.service<RenderSystem>()->setOutput(std::move(device));
-  BenchCamera camera(newPictures);
+  BenchCamera camera(newPictureEvery);
   engine.service<Tracker>()->setSource(&camera);
   engine.scenes().loadScene(std::string_view("ar_corps_humain"));
   // The level loads on the first sighting and stands on the page from then on.
@@ -129,8 +132,9 @@ int main(int argc, char** argv) {
   if (const std::string reason = noDeviceReason(); !reason.empty()) {
     std::fprintf(stderr, "ar_frame: skipped, no GL device can be made here: %s\n", reason.c_str());
   } else {
-    benchmark::RegisterBenchmark("ar_frame", BM_ArFrame, true)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ar_frame_baseline", BM_ArFrame, false)
+    benchmark::RegisterBenchmark("ar_frame", BM_ArFrame, 1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ar_frame_baseline", BM_ArFrame, 0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ar_frame/camera_30fps", BM_ArFrame, 2)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
