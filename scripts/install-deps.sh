@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev
   libtbb-dev
   libpng-dev
+  libtinygltf-dev
   # The OpenGL render device: libepoxy over EGL with Mesa (offscreen), SDL2 for a window.
   pkg-config
   libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/assets/Model.h"
 #include "platform/assets/detail/JsonFields.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/data/JsonValueReader.h"
@@ -218,18 +219,69 @@ class TrackReader {
   DataFaults& faults_;
 };
 
+// {"model": {"asset": "models/x.glb"}, "animation": "Name"}: the tracks of one of a model's
+// animations, whose paths are the model's node paths from the object that names the model. The
+// length is the model animation's unless the file gives one.
+bool readModelAnimation(detail::FieldSet& f, AssetDatabase& assets, DataFaults& faults,
+                        AnimationClip& clip, bool& lengthGiven) {
+  const json& reference = *f.find("model");
+  const std::string at = f.path("model");
+  const json* asset = reference.is_object() ? &reference : nullptr;
+  auto it = asset != nullptr ? asset->find("asset") : reference.end();
+  if (asset == nullptr || asset->size() != 1 || it == asset->end() || !it->is_string()) {
+    faults.add(at, "expects a model reference {\"asset\": \"models/...\"}, not " +
+                       describeJson(reference));
+    return false;
+  }
+  if (!f.require("animation")) return false;
+  std::string name;
+  if (!detail::readString(*f.find("animation"), f.path("animation"), faults, name)) return false;
+  Object* loaded = assets.load(it->get<std::string>(), faults, jsonPath(at, "asset"));
+  if (loaded == nullptr) return false;
+  const auto* model = dynamic_cast<const Model*>(loaded);
+  if (model == nullptr) {
+    faults.add(jsonPath(at, "asset"), "'" + it->get<std::string>() + "' is not a model");
+    return false;
+  }
+  const AnimationClip* source = model->clip(name);
+  if (source == nullptr) {
+    std::string known;
+    for (const auto& c : model->clips())
+      known += (known.empty() ? "" : ", ") + ("'" + c->name() + "'");
+    faults.add(f.path("animation"),
+               "model '" + it->get<std::string>() + "' has no animation '" + name + "'" +
+                   (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+    return false;
+  }
+  clip.positions = source->positions;
+  clip.rotations = source->rotations;
+  clip.scales = source->scales;
+  if (!lengthGiven) clip.length = source->length;
+  lengthGiven = true;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Object> loadAnimationClipAsset(const json& fields, const std::string& at,
                                                AssetDatabase& assets, DataFaults& faults) {
-  detail::FieldSet f(fields, at, faults, {"length", "loop", "tracks", "events"},
+  detail::FieldSet f(fields, at, faults,
+                     {"length", "loop", "tracks", "events", "model", "animation"},
                      "an animation clip");
   if (!f.isObject()) return nullptr;
   // Named now so that validation messages say which clip; the database may rename it.
   auto clip = std::make_unique<AnimationClip>(std::filesystem::path(faults.file()).stem().string());
   bool ok = true;
+  bool lengthGiven = false;
   if (const json* l = f.find("length")) {
     ok = detail::readFloat(*l, f.path("length"), faults, clip->length) && ok;
+    lengthGiven = true;
+  }
+  if (f.find("model") != nullptr) {
+    ok = readModelAnimation(f, assets, faults, *clip, lengthGiven) && ok;
+  } else if (f.find("animation") != nullptr) {
+    faults.add(f.path("animation"), "names an animation of a model, but no \"model\" is given");
+    ok = false;
   }
   if (const json* l = f.find("loop"))
     ok = detail::readBool(*l, f.path("loop"), faults, clip->loop) && ok;

@@ -23,6 +23,16 @@
 // component is warned of when an animator binds the clip, and the track then does nothing.
 // The length defaults to 1, "loop" to false; an event's argument defaults to "". The finished
 // clip must validate.
+//
+// A clip may play one of a model's animations, with events of its own:
+//
+//   {"type": "AnimationClip", "fields": {
+//     "model": {"asset": "models/bird.glb"}, "animation": "Fly", "loop": true,
+//     "events": [{"time": 0.5, "operation": "Flap"}]}}
+//
+// The model animation's tracks name the model's nodes by their paths ("Body/Wing"), as the
+// object that names the model has them as children. The length defaults to the animation's; a
+// name the model has no animation of is a fault.
 #pragma once
 
 #include <memory>

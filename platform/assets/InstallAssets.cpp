@@ -13,6 +13,7 @@
 #include "platform/assets/ShaderAsset.h"
 #include "platform/assets/SpriteAsset.h"
 #include "platform/assets/TextureAsset.h"
+#include "platform/assets/gltf/GltfAsset.h"
 #include "platform/core/Context.h"
 #include "platform/core/registry/TypeBuilder.h"
 #include "platform/render/InstallRendering.h"
@@ -59,6 +60,8 @@ void installAssets(Engine& engine, AssetDatabase& assets) {
     return loadPrefabAsset(fields, at, db, faults, context);
   });
   assets.addJsonLoader("AssetCatalogue", loadAssetCatalogueAsset);
+  // A broken model shows as a white cube named after its file.
+  if (const Shader* lit = shaders.find(kShaderLit)) addGltfFileLoaders(assets, *lit, engine.log());
   for (const char* extension : {".vert", ".frag", ".glsl"}) {
     assets.addFileLoader(extension, loadShaderSourceFile);
   }
