@@ -87,6 +87,65 @@ for base, _, files in os.walk(content):
             open(os.path.join(out, f), "wb").write(b"\1" + open(os.path.join(base, f), "rb").read())
 PY
       ;;
+    # Small models of every part the reader takes (meshes with normals, colours, texture
+    # coordinates and indices, materials, a node tree, an animation), as .glb and as .gltf with
+    # its buffer inline, then any the content ships.
+    gltf_fuzz)
+      python3 - "$dir" <<'PY'
+import base64, json, os, struct, sys
+out = sys.argv[1]
+def model(extra_nodes=(), animate=True):
+    b = bytearray(); views = []; accessors = []
+    def add(data, ctype, count, kind, norm=False):
+        while len(b) % 4: b.append(0)
+        views.append({"buffer": 0, "byteOffset": len(b), "byteLength": len(data)})
+        b.extend(data)
+        a = {"bufferView": len(views) - 1, "componentType": ctype, "count": count, "type": kind}
+        if norm: a["normalized"] = True
+        accessors.append(a)
+        return len(accessors) - 1
+    pos = add(struct.pack("<9f", 0, 0, 0, 1, 0, 0, 0, 1, 0), 5126, 3, "VEC3")
+    nrm = add(struct.pack("<9f", 0, 0, 1, 0, 0, 1, 0, 0, 1), 5126, 3, "VEC3")
+    uv = add(struct.pack("<6f", 0, 0, 1, 0, 0, 1), 5126, 3, "VEC2")
+    col = add(bytes([255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128]), 5121, 3, "VEC4", True)
+    idx = add(struct.pack("<3H", 0, 1, 2), 5123, 3, "SCALAR")
+    doc = {"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+           "nodes": [{"name": "Body", "translation": [1, 2, 3], "rotation": [0, 0.7071, 0, 0.7071],
+                      "mesh": 0, "children": [1]},
+                     {"matrix": [2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1]}] + list(extra_nodes),
+           "meshes": [{"primitives": [
+               {"attributes": {"POSITION": pos, "NORMAL": nrm, "TEXCOORD_0": uv, "COLOR_0": col},
+                "indices": idx, "material": 0},
+               {"attributes": {"POSITION": pos}, "mode": 4}]}],
+           "materials": [{"name": "Red", "alphaMode": "BLEND", "doubleSided": True,
+                          "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 0.5]},
+                          "emissiveFactor": [0.1, 0.2, 0.3]}]}
+    if animate:
+        t = add(struct.pack("<3f", 0, 1, 2), 5126, 3, "SCALAR")
+        v = add(struct.pack("<9f", 0, 0, 0, 1, 1, 1, 2, 2, 2), 5126, 3, "VEC3")
+        doc["animations"] = [{"name": "Move", "samplers": [{"input": t, "output": v},
+                                                           {"input": t, "output": v, "interpolation": "STEP"}],
+                              "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
+                                           {"sampler": 1, "target": {"node": 0, "path": "scale"}}]}]
+    while len(b) % 4: b.append(0)
+    doc["bufferViews"] = views; doc["accessors"] = accessors
+    return doc, bytes(b)
+def glb(doc, b):
+    doc = dict(doc, buffers=[{"byteLength": len(b)}])
+    j = json.dumps(doc).encode()
+    j += b" " * (-len(j) % 4)
+    body = struct.pack("<II", len(j), 0x4E4F534A) + j + struct.pack("<II", len(b), 0x004E4942) + b
+    return struct.pack("<III", 0x46546C67, 2, 12 + len(body)) + body
+def gltf(doc, b):
+    uri = "data:application/octet-stream;base64," + base64.b64encode(b).decode()
+    return json.dumps(dict(doc, buffers=[{"byteLength": len(b), "uri": uri}])).encode()
+doc, b = model()
+open(os.path.join(out, "animated.glb"), "wb").write(glb(doc, b))
+open(os.path.join(out, "animated.gltf"), "wb").write(gltf(doc, b))
+doc, b = model([{"name": "Loop", "children": [3]}, {"children": [2]}], animate=False)
+open(os.path.join(out, "cycle.glb"), "wb").write(glb(doc, b))
+PY
+      copy_matching "$dir" -iname '*.glb' ;;
     # Tiny sounds of every kind the reader takes, then any the content ships.
     wav_fuzz)
       python3 - "$dir" <<'PY'
