@@ -2,6 +2,7 @@
 #include "platform/assets/gltf/GltfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -534,6 +535,8 @@ class Builder {
     std::vector<Color> colors;
     bool anyColor = false;
     std::vector<std::vector<std::uint32_t>> triangles;
+    std::map<std::array<int, 4>, std::pair<std::size_t, std::size_t>>
+        shared;  // first vertex, count
     for (std::size_t p = 0; p < gm.primitives.size(); ++p) {
       const tinygltf::Primitive& prim = gm.primitives[p];
       const std::string pp = jsonPath(jsonPath(at, "primitives"), p);
@@ -549,6 +552,18 @@ class Builder {
         return it == prim.attributes.end() ? -1 : it->second;
       };
       const std::string ap = jsonPath(pp, "attributes");
+      const std::array<int, 4> key{attribute("POSITION"), attribute("NORMAL"),
+                                   attribute("TEXCOORD_0"), attribute("COLOR_0")};
+      if (auto same = shared.find(key); same != shared.end()) {
+        // Primitives over the same vertices (one surface, several materials) share them.
+        std::vector<std::uint32_t> tri;
+        if (!readTriangles(prim, pp, at, same->second.first, same->second.second, tri)) {
+          return false;
+        }
+        triangles.push_back(std::move(tri));
+        entry.materials.push_back(Ref<Material>(material(prim.material, jsonPath(pp, "material"))));
+        continue;
+      }
       std::vector<float> pos;
       int width = 0;
       if (attribute("POSITION") < 0) {
@@ -575,26 +590,8 @@ class Builder {
         positions.push_back(mirrored(Vec3(pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2])));
       }
       std::vector<std::uint32_t> tri;
-      if (prim.indices >= 0) {
-        if (!readIndices(prim.indices, jsonPath(pp, "indices"), count, tri)) return false;
-      } else {
-        tri.resize(count);
-        for (std::size_t v = 0; v < count; ++v) tri[v] = static_cast<std::uint32_t>(v);
-      }
-      if (tri.size() % 3 != 0) {
-        faults_.add(pp, "its " + std::to_string(tri.size()) + " corners are not whole triangles");
-        return false;
-      }
-      indexTotal_ += tri.size();
-      if (indexTotal_ > limits_.maxIndices) {
-        faults_.add(at, "the model has more than " + std::to_string(limits_.maxIndices) +
-                            " triangle corners");
-        return false;
-      }
-      for (auto& i : tri) i += static_cast<std::uint32_t>(base);
-      // The mirror turns every triangle over; swapping two corners turns it back.
-      for (std::size_t t = 0; t + 2 < tri.size(); t += 3) std::swap(tri[t + 1], tri[t + 2]);
-
+      if (!readTriangles(prim, pp, at, base, count, tri)) return false;
+      shared[key] = {base, count};
       std::vector<float> values;
       if (attribute("NORMAL") >= 0) {
         if (!readFloats(attribute("NORMAL"), jsonPath(ap, "NORMAL"), {TINYGLTF_TYPE_VEC3}, false,
@@ -654,6 +651,33 @@ class Builder {
       }
     }
     out_.meshes_.push_back(std::move(entry));
+    return true;
+  }
+
+  // A primitive's triangles as indices into the mesh's vertices (from `base`), turned back
+  // from the mirror.
+  bool readTriangles(const tinygltf::Primitive& prim, const std::string& pp, const std::string& at,
+                     std::size_t base, std::size_t count, std::vector<std::uint32_t>& tri) {
+    if (prim.indices >= 0) {
+      if (!readIndices(prim.indices, jsonPath(pp, "indices"), count, tri)) return false;
+    } else {
+      tri.resize(count);
+      for (std::size_t v = 0; v < count; ++v) tri[v] = static_cast<std::uint32_t>(v);
+    }
+    if (tri.size() % 3 != 0) {
+      faults_.add(pp, "its " + std::to_string(tri.size()) + " corners are not whole triangles");
+      return false;
+    }
+    indexTotal_ += tri.size();
+    if (indexTotal_ > limits_.maxIndices) {
+      faults_.add(at, "the model has more than " + std::to_string(limits_.maxIndices) +
+                          " triangle corners");
+      return false;
+    }
+    for (auto& i : tri) i += static_cast<std::uint32_t>(base);
+    // The mirror turns every triangle over; swapping two corners turns it back.
+    for (std::size_t t = 0; t + 2 < tri.size(); t += 3) std::swap(tri[t + 1], tri[t + 2]);
+
     return true;
   }
 

@@ -137,14 +137,18 @@ TEST(GltfImport, PrimitivesAreSubMeshesWithTheirMaterialsAndColours) {
   again["material"] = 0;
   d.doc["materials"].push_back(
       {{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}});
-  d.doc["meshes"].push_back({{"name", "Thing"}, {"primitives", {red, plain, again}}});
+  // Over the red one's vertices: shares them.
+  nlohmann::json sharing = {{"attributes", red["attributes"]}, {"indices", d.indices16({2, 1, 0})}};
+  d.doc["meshes"].push_back({{"name", "Thing"}, {"primitives", {red, plain, again, sharing}}});
   const Model m = readClean(d);
   ASSERT_EQ(m.meshes().size(), 1u);
   const ModelMesh& mm = m.meshes()[0];
   EXPECT_EQ(mm.mesh->name(), "Thing");
-  ASSERT_EQ(mm.mesh->subMeshCount(), 3);
+  ASSERT_EQ(mm.mesh->subMeshCount(), 4);
+  EXPECT_EQ(mm.mesh->vertexCount(), 9u);
+  EXPECT_EQ(mm.mesh->triangles(3), (std::vector<std::uint32_t>{2, 0, 1}));
   EXPECT_EQ(mm.mesh->triangles(1), (std::vector<std::uint32_t>{3, 5, 4}));  // turned back
-  ASSERT_EQ(mm.materials.size(), 3u);
+  ASSERT_EQ(mm.materials.size(), 4u);
   EXPECT_EQ(mm.materials[0]->name(), "Red");
   EXPECT_EQ(mm.materials[0]->shaderName(), kShaderLit);
   EXPECT_EQ(mm.materials[0]->color(), Color(1, 0, 0, 1));
