@@ -77,7 +77,8 @@ bool insideRoot(const fs::path& file, const fs::path& root) {
 
 bool gltfFileExists(const std::string& file, void* user) {
   const auto* access = static_cast<const FileAccess*>(user);
-  return insideRoot(file, access->root) && checkRegularFile(file) == FileCheck::Regular;
+  // A file outside "exists", so that reading it is what refuses it, saying why.
+  return !insideRoot(file, access->root) || checkRegularFile(file) == FileCheck::Regular;
 }
 
 std::string gltfExpandPath(const std::string& path, void*) {

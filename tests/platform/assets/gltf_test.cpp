@@ -415,6 +415,25 @@ TEST_F(GltfAssetTest, ModelFilesLoadAndBrokenOnesStandInAsACube) {
   expectFault("models/broken2.glb", "glTF", {"scenes/asking.json", "/ref", "broken2.glb"});
 }
 
+TEST_F(GltfAssetTest, FilesBesideAModelAreReadOnlyInsideTheContentFolder) {
+  GltfDoc d = goodDoc();
+  nlohmann::json doc = d.doc;
+  doc["buffers"] = {{{"byteLength", d.bin.size()}, {"uri", "parts/tri.bin"}}};
+  write("models/parts/tri.bin", d.bin);
+  write("models/tri.gltf", doc.dump());
+  auto* model = loadClean<Model>("models/tri.gltf");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->meshes()[0].mesh->vertexCount(), 3u);
+
+  // The same buffer named from outside the content folder is refused.
+  std::filesystem::create_directories(root.parent_path() / "kitab-gltf-outside");
+  std::ofstream(root.parent_path() / "kitab-gltf-outside/tri.bin", std::ios::binary) << d.bin;
+  doc["buffers"][0]["uri"] = "../../kitab-gltf-outside/tri.bin";
+  assets.setStandIns(false);
+  expectFault("models/escape.gltf", doc.dump(), {"scenes/asking.json", "/ref", "is outside the content folder"});
+  std::filesystem::remove_all(root.parent_path() / "kitab-gltf-outside");
+}
+
 TEST_F(GltfAssetTest, AClipPlaysAModelAnimationWithItsOwnEvents) {
   write("models/bird.glb", animatedDoc().glb());
   write("anim/rise.json", R"({"type": "AnimationClip", "fields": {
