@@ -26,6 +26,9 @@
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #pragma GCC diagnostic push
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wunknown-warning-option"
+#endif
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
 #pragma GCC diagnostic ignored "-Wconversion"
@@ -141,6 +144,11 @@ class Builder {
     const tinygltf::Accessor* a = accessor(index, at);
     if (a == nullptr) return false;
     const std::string ap = jsonPath("/accessors", static_cast<std::size_t>(index));
+    // Values are per vertex or per key: never more than the vertices a model may have.
+    if (a->count > limits_.maxVertices) {
+      faults_.add(ap, "has " + std::to_string(a->count) + " elements, more than a model may have");
+      return false;
+    }
     if (std::find(types.begin(), types.end(), a->type) == types.end()) {
       faults_.add(ap, "is not of the element type " + at + " expects");
       return false;
@@ -247,7 +255,7 @@ class Builder {
                   "is sparse; sparse accessors are not read");
       return nullptr;
     }
-    if (a.count > limits_.maxVertices * 3 || a.count > limits_.maxIndices) {
+    if (a.count > limits_.maxIndices) {
       faults_.add(jsonPath("/accessors", static_cast<std::size_t>(index)),
                   "has " + std::to_string(a.count) + " elements, more than a model may have");
       return nullptr;
@@ -627,8 +635,8 @@ class Builder {
         colors.resize(base, kColorWhite);
         const auto w = static_cast<std::size_t>(width);
         for (std::size_t v = 0; v < count; ++v) {
-          colors.emplace_back(values[v * w], values[v * w + 1], values[v * w + 2],
-                              w == 4 ? values[v * w + 3] : 1.0f);
+          colors.push_back(Color{values[v * w], values[v * w + 1], values[v * w + 2],
+                                 w == 4 ? values[v * w + 3] : 1.0f});
         }
         anyColor = true;
       } else if (anyColor) {
@@ -728,10 +736,10 @@ class Builder {
     m.setName(gm.name.empty() ? "Material " + std::to_string(i) : gm.name);
     const auto& pbr = gm.pbrMetallicRoughness;
     if (pbr.baseColorFactor.size() == 4 && finite(pbr.baseColorFactor)) {
-      m.setColor(lit_.mainColorProperty(), Color(static_cast<float>(pbr.baseColorFactor[0]),
+      m.setColor(lit_.mainColorProperty(), Color{static_cast<float>(pbr.baseColorFactor[0]),
                                                  static_cast<float>(pbr.baseColorFactor[1]),
                                                  static_cast<float>(pbr.baseColorFactor[2]),
-                                                 static_cast<float>(pbr.baseColorFactor[3])));
+                                                 static_cast<float>(pbr.baseColorFactor[3])});
     }
     if (pbr.baseColorTexture.index >= 0) {
       const std::string tp = jsonPath(jsonPath(mp, "pbrMetallicRoughness"), "baseColorTexture");
@@ -744,9 +752,9 @@ class Builder {
     }
     if (gm.emissiveFactor.size() == 3 && finite(gm.emissiveFactor) &&
         (gm.emissiveFactor[0] > 0.0 || gm.emissiveFactor[1] > 0.0 || gm.emissiveFactor[2] > 0.0)) {
-      m.setColor("_EmissionColor", Color(static_cast<float>(gm.emissiveFactor[0]),
+      m.setColor("_EmissionColor", Color{static_cast<float>(gm.emissiveFactor[0]),
                                          static_cast<float>(gm.emissiveFactor[1]),
-                                         static_cast<float>(gm.emissiveFactor[2]), 1.0f));
+                                         static_cast<float>(gm.emissiveFactor[2]), 1.0f});
       m.enableKeyword("_EMISSION");
       if (gm.emissiveTexture.index >= 0) {
         if (Texture2D* t = texture(gm.emissiveTexture.index, jsonPath(mp, "emissiveTexture"))) {

@@ -430,7 +430,8 @@ TEST_F(GltfAssetTest, FilesBesideAModelAreReadOnlyInsideTheContentFolder) {
   std::ofstream(root.parent_path() / "kitab-gltf-outside/tri.bin", std::ios::binary) << d.bin;
   doc["buffers"][0]["uri"] = "../../kitab-gltf-outside/tri.bin";
   assets.setStandIns(false);
-  expectFault("models/escape.gltf", doc.dump(), {"scenes/asking.json", "/ref", "is outside the content folder"});
+  expectFault("models/escape.gltf", doc.dump(),
+              {"scenes/asking.json", "/ref", "is outside the content folder"});
   std::filesystem::remove_all(root.parent_path() / "kitab-gltf-outside");
 }
 
