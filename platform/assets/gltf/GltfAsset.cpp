@@ -29,7 +29,9 @@ void addGltfFileLoaders(AssetDatabase& assets, const Shader& lit, Log& log) {
                                                   std::unique_ptr<Object>& out) {
     const std::string name = file.stem().string();
     auto model = std::make_unique<Model>(name);
-    DataFaults faults(file.filename().string());
+    // Warnings name the file as content names it ("models/bird.glb").
+    const std::filesystem::path relative = file.lexically_relative(assets.root().path());
+    DataFaults faults(relative.empty() ? file.filename().string() : relative.generic_string());
     const bool ok = readGltfModelFile(file, assets.root().path(), lit, *model, faults);
     for (const DataFault& w : faults.warnings()) log.warning("model " + w.text());
     if (!ok) {
