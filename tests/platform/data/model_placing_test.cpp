@@ -73,9 +73,15 @@ TEST_F(ModelPlacingTest, ObjectsGetTheNodesSharingMeshesAndMaterials) {
                 model.meshes()[static_cast<std::size_t>(mesh)].materials);
     }
   }
-  // The objects keep the model while the scene lives, though nothing else refers to it.
+  // The objects, and copies of them, keep the model while they live, though nothing else
+  // refers to it.
+  SceneObject& copy = scene->instantiate(heart);
+  scene->destroyImmediate(heart);
+  scene->destroyImmediate(*scene->find("Again"));
   assets.releaseUnreferenced();
-  EXPECT_TRUE(scene->find("Heart/Body")->getComponent<MeshFilter>()->mesh);
+  ASSERT_NE(copy.getComponent<PlacedModel>(), nullptr);
+  EXPECT_TRUE(copy.getComponent<PlacedModel>()->model);
+  EXPECT_TRUE(copy.child(0).getComponent<MeshFilter>()->mesh);
   scene.reset();
   EXPECT_EQ(assets.releaseUnreferenced(), 1u);
 }
