@@ -356,23 +356,33 @@ TEST(GltfImport, APictureThatDoesNotDecodeCostsOnlyItself) {
   const int view = d.view(junk.data(), junk.size());
   d.doc["images"].push_back({{"bufferView", view}, {"mimeType", "image/png"}, {"name", "skin"}});
   d.doc["images"].push_back({{"uri", "../../outside.png"}});
-  d.doc["textures"] = {{{"source", 0}}, {{"source", 1}}};
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 and the rest";
+  const int jpegView = d.view(jpeg.data(), jpeg.size());
+  d.doc["images"].push_back({{"bufferView", jpegView}, {"mimeType", "image/jpeg"}});
+  d.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 2}}};
   d.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}},
-                        {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 1}}}}}}};
+                        {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 1}}}}}},
+                        {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 2}}}}}}};
   d.doc["meshes"][0]["primitives"][0]["material"] = 0;
   nlohmann::json second = d.triangle();
   second["material"] = 1;
   d.doc["meshes"][0]["primitives"].push_back(second);
+  nlohmann::json third = d.triangle();
+  third["material"] = 2;
+  d.doc["meshes"][0]["primitives"].push_back(third);
   Model m("m");
   DataFaults faults("m.glb");
   const auto root = std::filesystem::temp_directory_path() / "kitab-gltf-root";
   ASSERT_TRUE(readDoc(d.glb(), m, faults, {root / "models", root})) << faultText(faults);
-  ASSERT_EQ(faults.warnings().size(), 2u);
+  ASSERT_EQ(faults.warnings().size(), 3u);
   EXPECT_NE(faults.warnings()[0].text().find("image 'skin' does not decode"), std::string::npos);
   EXPECT_NE(faults.warnings()[1].text().find("not a file of the content folder"),
             std::string::npos);
   EXPECT_FALSE(m.meshes()[0].materials[0]->mainTexture());
   EXPECT_FALSE(m.meshes()[0].materials[1]->mainTexture());
+  EXPECT_NE(faults.warnings()[2].text().find("is a JPEG; only PNG pictures are read"),
+            std::string::npos);
+  EXPECT_FALSE(m.meshes()[0].materials[2]->mainTexture());
 }
 
 // --- Through the asset database --------------------------------------------------------------
