@@ -165,7 +165,7 @@ def preview(doc, binary, out_path):
         im = doc["images"][t["source"]]
         v = doc["bufferViews"][im["bufferView"]]
         o = v.get("byteOffset", 0)
-        textures.append(Image.open(io.BytesIO(binary[o:o + v["byteLength"]])).convert("RGB"))
+        textures.append(Image.open(io.BytesIO(binary[o:o + v["byteLength"]])).convert("RGBA"))
     tris = []
     nodes = doc["nodes"]
 
@@ -182,6 +182,7 @@ def preview(doc, binary, out_path):
                 col = pbr.get("baseColorFactor", [1, 1, 1, 1])
                 tex = textures[pbr["baseColorTexture"]["index"]] if "baseColorTexture" in pbr else None
                 emi = mat.get("emissiveFactor", [0, 0, 0])
+                etex = textures[mat["emissiveTexture"]["index"]] if "emissiveTexture" in mat else None
                 wp = [tuple(sum(m[r][k] * v[k] for k in range(3)) + m[r][3] for r in range(3)) for v in pos]
                 for k in range(0, len(idx), 3):
                     a, b, c = idx[k:k + 3]
@@ -190,8 +191,12 @@ def preview(doc, binary, out_path):
                         u = (uv[a][0] + uv[b][0] + uv[c][0]) / 3
                         w = (uv[a][1] + uv[b][1] + uv[c][1]) / 3
                         px = tex.getpixel((int(u % 1 * (tex.width - 1)), int(min(max(w, 0), 1) * (tex.height - 1))))
-                        cc = [col[0] * px[0] / 255, col[1] * px[1] / 255, col[2] * px[2] / 255, col[3]]
-                    tris.append((wp[a], wp[b], wp[c], cc, emi, mat.get("alphaMode") == "BLEND"))
+                        cc = [col[0] * px[0] / 255, col[1] * px[1] / 255, col[2] * px[2] / 255, col[3] * px[3] / 255]
+                    ee = emi
+                    if etex is not None and uv is not None:
+                        px = etex.getpixel((int(u % 1 * (etex.width - 1)), int(min(max(w, 0), 1) * (etex.height - 1))))
+                        ee = [emi[j] * px[j] / 255 for j in range(3)]
+                    tris.append((wp[a], wp[b], wp[c], cc, ee, mat.get("alphaMode") == "BLEND"))
         for ch in nodes[i].get("children", []):
             visit(ch, m)
 

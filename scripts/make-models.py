@@ -202,7 +202,7 @@ def papillon():
         cy = sum(p[1] for p in outline) / len(outline)
         inner = [(cx + (x - cx) * 0.82, cy + (y - cy) * 0.82) for x, y in outline]
         # outline (x outward, y forward) lies in XZ, the wing's face up
-        lay = quat_axis((1, 0, 0), -90)
+        lay = quat_axis((1, 0, 0), 90)
         edge = extrude(outline, 0.008).rotate(lay).scale(side, 1, 1)
         fill = extrude(inner, 0.014).rotate(lay).scale(side, 1, 1)
         dots = merge(*[sphere(0.018, 8, 4, squash=(1, 0.5, 1)).move(side * (0.44 + 0.04 * k), 0, 0.2 + 0.03 * k)
@@ -311,7 +311,7 @@ def fecondation():
 
     eg = Model()
     mem = eg.material("Membrane de fécondation", (0.9, 0.9, 0.8), rough=0.3, alpha=0.4)
-    cyto2 = eg.material("Cytoplasme", (0.98, 0.8, 0.72), rough=0.6)
+    cyto2 = eg.material("Cytoplasme", (0.98, 0.8, 0.72), rough=0.6, alpha=0.55)
     nuc2 = eg.material("Noyau", (0.45, 0.25, 0.6), rough=0.5)
     root = eg.node("CelluleOeuf")
     eg.node("Membrane", [(sphere(0.5, 32, 16), mem)], parent=root)
@@ -550,10 +550,10 @@ def sky_textures():
             n = noise.fbm(x / 10.0 + 40, y / 8.0, 2.0)
             a = max(0, min(255, int((n - 0.52) * 900)))
             clouds.putpixel((x, y), (255, 255, 255, a))
-    moon = Image.new("RGB", (256, 128), (150, 150, 148))
+    moon = Image.new("RGB", (256, 128), (175, 175, 172))
     md = ImageDraw.Draw(moon)
     for cx, cy, rx, ry in ((60, 45, 28, 18), (95, 60, 22, 14), (40, 70, 18, 12), (120, 40, 16, 10)):
-        md.ellipse((cx - rx, cy - ry, cx + rx, cy + ry), fill=(95, 95, 98))
+        md.ellipse((cx - rx, cy - ry, cx + rx, cy + ry), fill=(88, 88, 92))
     for _ in range(90):
         x, y, r = rnd.randrange(256), rnd.randrange(10, 118), rnd.choice((2, 2, 3, 4, 6))
         md.ellipse((x - r, y - r, x + r, y + r), outline=(185, 185, 182), fill=(125, 125, 124))
@@ -596,16 +596,18 @@ def cycle_eau():
     noise = Noise(21, 32)
 
     def land(x, z):
-        return 0.03 + 0.04 * max(0.0, min(1.0, (x + 0.1) * 6)) + 0.02 * noise.fbm(x * 4, z * 4)
+        if x < -0.04:
+            return 0.02  # the sea bed, under the water
+        return 0.02 + 0.07 * min(1.0, (x + 0.04) * 8) + 0.02 * noise.fbm(x * 4, z * 4)
 
     g = terrain(2.0, 1.0, 20, 40, land)
     m.node("Sol", [(g, ground)])
-    m.node("Mer", [(terrain(1.0, 1.0, 2, 2, lambda x, z: 0.055).move(-0.5, 0, 0), sea)])
+    m.node("Mer", [(terrain(1.0, 1.0, 10, 10, lambda x, z: 0.055).move(-0.5, 0, 0), sea)])
     mount = lathe([(0.42, 0.0), (0.3, 0.25), (0.17, 0.5), (0.06, 0.72), (0.0, 0.78)], 32)
     bumpy(mount, noise, 0.08, 6)
     m.node("Montagne", [(mount, rock)], t=(0.55, 0.05, -0.1))
-    cap = lathe([(0.1, 0.56), (0.06, 0.68), (0.0, 0.76)], 32)
-    bumpy(cap.scale(1.15, 1.0, 1.15), noise, 0.05, 6)
+    cap = lathe([(0.2, 0.46), (0.12, 0.6), (0.07, 0.71), (0.0, 0.8)], 32)
+    bumpy(cap, noise, 0.05, 6)
     m.node("Neige", [(cap, snow)], t=(0.55, 0.06, -0.1))
     river = curve([(0.42, 0.12, 0.05), (0.25, 0.08, 0.2), (0.08, 0.075, 0.15), (-0.05, 0.06, 0.2)], 16)
     m.node("Riviere", [(tube(river, 0.03, 8).scale(1, 0.3, 1).move(0, 0.055, 0), sea)])
@@ -656,14 +658,18 @@ def glissement():
     noise = Noise(41, 32)
 
     def slope(x, z):
-        return max(0.02, 0.9 * (0.5 - x / 2.0)) * (1 - 0.25 * math.exp(-((z - 0.05) * 4) ** 2 * 1.0)) + 0.05 * noise.fbm(x * 3, z * 3)
+        return max(0.02, 1.1 * (0.5 - x / 2.0)) * (1 - 0.25 * math.exp(-((z - 0.05) * 4) ** 2 * 1.0)) + 0.05 * noise.fbm(x * 3, z * 3)
 
     g = terrain(2.0, 1.0, 20, 40, slope)
     m.node("Colline", [(g, grass)])
-    mass = sphere(1.0, 20, 10, squash=(0.22, 0.08, 0.2))
-    bumpy(mass, noise, 0.05, 8)
+    rnd = random.Random(43)
+    mass = Geom()
+    for k in range(7):
+        b = box(rnd.uniform(0.1, 0.16), rnd.uniform(0.06, 0.1), rnd.uniform(0.1, 0.16))
+        b.rotate(quat_euler(rnd.uniform(-15, 15), rnd.uniform(0, 90), rnd.uniform(-15, 15)))
+        mass.append(b.move((k % 4 - 1.5) * 0.1, (k // 4) * 0.07, rnd.uniform(-0.12, 0.12)))
     x = -0.25
-    m.node("Bloc", [(mass, soil)], t=(x, slope(x, 0.05) + 0.04, 0.05), r=quat_axis((0, 0, 1), -24))
+    m.node("Bloc", [(mass, soil)], t=(x, slope(x, 0.05) + 0.04, 0.05), r=quat_axis((0, 0, 1), -29))
     group = m.node("Rochers")
     for k, (rx, rz, rs) in enumerate(((0.35, -0.05, 0.07), (0.55, 0.15, 0.05), (0.7, -0.1, 0.06))):
         rk = bumpy(sphere(rs, 12, 6), noise, rs * 0.5, 9)
@@ -685,16 +691,19 @@ def barrage():
     house = m.material("Centrale", (0.9, 0.85, 0.7), rough=0.8)
     pipe = m.material("Conduite", (0.3, 0.3, 0.35), metallic=0.6, rough=0.5)
 
-    def valley(x, z):
-        return 0.02 + 0.75 * max(0.0, abs(x) - 0.55) ** 1.0 * 2.0 / (1 + 0.0) if abs(x) > 0.55 else 0.02
+    noise = Noise(51, 32)
 
-    g = terrain(2.0, 2.0, 30, 30, lambda x, z: min(valley(x, z), 0.85))
+    def valley(x, z):
+        side = max(0.0, abs(x) - 0.5)
+        return 0.02 + min(0.9, 1.9 * side) + 0.05 * noise.fbm(x * 3, z * 3) * min(1.0, side * 8)
+
+    g = terrain(2.0, 2.0, 30, 30, valley)
     m.node("Vallee", [(g, ground)])
     R = 1.6
     prof = [(R, 0.0), (R, 0.7), (R + 0.06, 0.7), (R + 0.25, 0.0), (R, 0.0)]
     wall = lathe(prof, 24, arc=44, start=158).move(0, 0, R - 0.1)
     m.node("Mur", [(wall, concrete)])
-    m.node("Reservoir", [(terrain(2.0, 0.9, 2, 4, lambda x, z: 0.6).move(0, 0, -0.5), water)])
+    m.node("Reservoir", [(terrain(1.6, 0.8, 2, 4, lambda x, z: 0.6).move(0, 0, -0.6), water)])
     m.node("Vanne", [(box(0.16, 0.14, 0.03), metal)], t=(0, 0.12, 0.015 + 0.01))
     m.node("Conduite", [(tube([(0.12, 0.45, -0.15), (0.12, 0.2, 0.05), (0.12, 0.1, 0.25)], 0.03, 10), pipe)])
     m.node("Centrale", [(box(0.4, 0.2, 0.22, 0, 0.1, 0), house), (box(0.44, 0.04, 0.26, 0, 0.22, 0), roof)], t=(0.1, 0.0, 0.36))
@@ -779,7 +788,7 @@ def becher(liquid):
     g = Geom()
     for k in range(7):
         w = 0.08 if k % 2 == 0 else 0.05
-        g.append(box(w, 0.008, 0.004, -0.22 + w / 2, 0.12 + k * 0.1, 0.0).rotate(quat_axis((0, 1, 0), 0)).move(0, 0, 0.298))
+        g.append(box(w, 0.008, 0.004, w / 2 - 0.04, 0.12 + k * 0.1, 0.302))
     m.node("Graduations", [(g, marks)])
     return m
 
