@@ -196,7 +196,7 @@ def preview(doc, binary, out_path):
                     if etex is not None and uv is not None:
                         px = etex.getpixel((int(u % 1 * (etex.width - 1)), int(min(max(w, 0), 1) * (etex.height - 1))))
                         ee = [emi[j] * px[j] / 255 for j in range(3)]
-                    tris.append((wp[a], wp[b], wp[c], cc, ee, mat.get("alphaMode") == "BLEND"))
+                    tris.append((wp[a], wp[b], wp[c], cc, ee, mat.get("alphaMode") == "BLEND", mat.get("doubleSided", False)))
         for ch in nodes[i].get("children", []):
             visit(ch, m)
 
@@ -226,14 +226,14 @@ def preview(doc, binary, out_path):
             return x, y, -z
 
         drawn = []
-        for a, b, c, col, emi, blend in tris:
+        for a, b, c, col, emi, blend, double in tris:
             A, B, C = cam(a), cam(b), cam(c)
             n = ((B[1] - A[1]) * (C[2] - A[2]) - (B[2] - A[2]) * (C[1] - A[1]),
                  (B[2] - A[2]) * (C[0] - A[0]) - (B[0] - A[0]) * (C[2] - A[2]),
                  (B[0] - A[0]) * (C[1] - A[1]) - (B[1] - A[1]) * (C[0] - A[0]))
             nl = math.sqrt(sum(k * k for k in n)) or 1.0
             n = [-k / nl for k in n]  # the depth axis mirrors the winding
-            if n[2] > 0 and not blend:
+            if n[2] > 0 and not blend and not double:
                 continue  # facing away from the camera
             shade = 0.35 + 0.65 * abs(min(0.0, -(n[0] * light[0] + n[1] * light[1] + n[2] * light[2])))
             if n[2] > 0:

@@ -40,6 +40,10 @@ or resting on y = 0. Node names are the ones the lessons' objects and clips use.
   poumons        Trachee BroncheGauche BroncheDroite PoumonGauche PoumonDroit;
                  animation "respiration"
   grenouille     Corps Tete Yeux SacVocal Pattes; animation "coassement"
+  etang          Berge Eau Nenuphars Roseaux;  tambour  Fut Peau Cercles Cordes Baguettes;
+                 animation "frappe"
+  pousse         Graine Tige Feuille: unit-sized like the builtin shapes its clip scales
+  bobine         Noyau Spires
 """
 
 import math
@@ -491,6 +495,91 @@ def fleur():
     return m
 
 
+def pousse():
+    """Unit-sized parts, as the builtin shapes the growing clip scales and moves."""
+    m = Model()
+    seed = m.material("Graine", (0.55, 0.38, 0.2), rough=0.7)
+    stem = m.material("Tige", (0.35, 0.68, 0.25), rough=0.7)
+    leaf = m.material("Feuille", (0.25, 0.6, 0.2), rough=0.6, double=True)
+    g = sphere(0.5, 20, 10, squash=(1.0, 0.7, 0.75))
+    g.append(torus(0.3, 0.03, 16, 5, arc=180).rotate(quat_axis((1, 0, 0), 90)).move(0, 0.2, 0).scale(1, 1, 0.6))
+    m.node("Graine", [(g, seed)])
+    m.node("Tige", [(cylinder(0.5, 1.0, 16, y0=-0.5), stem)])
+    blade = [(-0.5, 0.0), (-0.3, 0.3), (0.0, 0.45), (0.3, 0.35), (0.5, 0.0), (0.3, -0.35), (0.0, -0.45), (-0.3, -0.3)]
+    m.node("Feuille", [(extrude(blade, 1.0).rotate(quat_axis((1, 0, 0), 90)), leaf)])
+    return m
+
+
+def tambour():
+    m = Model()
+    shell = m.material("Fût", (0.8, 0.15, 0.15), rough=0.5)
+    skin = m.material("Peau", (0.96, 0.93, 0.85), rough=0.8)
+    rim = m.material("Cercle", (0.85, 0.75, 0.3), metallic=0.8, rough=0.3)
+    wood = m.material("Baguette", (0.75, 0.55, 0.3), rough=0.7)
+    rope = m.material("Cordes", (0.95, 0.95, 0.9), rough=0.8)
+    m.node("Fut", [(cylinder(0.4, 0.5, 40, caps=False), shell), (lathe([(0.0, 0.0), (0.4, 0.0)][::-1], 40), shell)])
+    peau = m.node("Peau", [(lathe([(0.4, 0.0), (0.0, 0.0)], 40), skin)], t=(0, 0.5, 0))
+    rims = torus(0.405, 0.02, 40, 6).move(0, 0.5, 0).append(torus(0.405, 0.02, 40, 6).move(0, 0.02, 0))
+    m.node("Cercles", [(rims, rim)])
+    zig = Geom()
+    for k in range(12):
+        a0, a1 = math.radians(k * 30), math.radians(k * 30 + 15)
+        zig.append(tube([(0.41 * math.sin(a0), 0.48, 0.41 * math.cos(a0)), (0.41 * math.sin(a1), 0.04, 0.41 * math.cos(a1))], 0.006, 5))
+        a2 = math.radians(k * 30 + 30)
+        zig.append(tube([(0.41 * math.sin(a1), 0.04, 0.41 * math.cos(a1)), (0.41 * math.sin(a2), 0.48, 0.41 * math.cos(a2))], 0.006, 5))
+    m.node("Cordes", [(zig, rope)])
+    sticks = Geom()
+    for s in (-1, 1):
+        sticks.append(tube([(s * 0.15, 0.58, 0.05), (s * 0.45, 0.78, 0.25)], 0.015, 8))
+        sticks.append(sphere(0.03, 10, 6).move(s * 0.15, 0.58, 0.05))
+    m.node("Baguettes", [(sticks, wood)])
+    m.animation("frappe", [(peau, "scale", [0, 0.05, 0.1, 0.15, 0.2, 0.3],
+                            [[1, 1, 1], [1, 0.2, 1], [1, 1.6, 1], [1, 0.6, 1], [1, 1.2, 1], [1, 1, 1]])])
+    return m
+
+
+def etang():
+    m = Model()
+    water = m.material("Eau", (0.2, 0.5, 0.7), rough=0.1, alpha=0.8)
+    bank = m.material("Berge", (0.45, 0.6, 0.3), rough=0.9)
+    pad = m.material("Nénuphar", (0.25, 0.6, 0.25), rough=0.6, double=True)
+    reed = m.material("Roseaux", (0.45, 0.55, 0.25), rough=0.8)
+    cat = m.material("Massettes", (0.4, 0.25, 0.12), rough=0.9)
+    noise = Noise(61, 32)
+
+    def ground(x, z):
+        d = math.hypot(x / 0.8, z / 0.55)
+        return 0.08 * min(1.0, max(0.0, (d - 0.8) * 4)) + 0.01 + 0.02 * noise.fbm(x * 4, z * 4)
+
+    m.node("Berge", [(terrain(2.0, 1.4, 28, 40, ground), bank)])
+    m.node("Eau", [(lathe([(0.0, 0.05), (0.8, 0.05)][::-1], 40).scale(1.0, 1.0, 0.55 / 0.8), water)])
+    pads = Geom()
+    for k, (x, z, r) in enumerate(((-0.3, 0.1, 0.09), (0.1, -0.15, 0.07), (0.35, 0.12, 0.08))):
+        pads.append(lathe([(r, 0.0), (0.0, 0.0)], 20, arc=320, start=20).move(x, 0.056, z))
+    m.node("Nenuphars", [(pads, pad)])
+    reeds, heads = Geom(), Geom()
+    rnd = random.Random(62)
+    for k in range(14):
+        a = rnd.uniform(-0.6, 0.9)
+        x, z = 0.78 * math.cos(a) * 1.05, 0.55 * math.sin(a) * 1.05
+        h = rnd.uniform(0.35, 0.55)
+        reeds.append(tube([(x, 0.02, z), (x + rnd.uniform(-0.03, 0.03), h, z)], 0.007, 5))
+        if k % 3 == 0:
+            heads.append(cylinder(0.018, 0.09, 8, y0=h - 0.12).move(x, 0, z))
+    m.node("Roseaux", [(reeds, reed), (heads, cat)])
+    return m
+
+
+def bobine():
+    m = Model()
+    core = m.material("Noyau", (0.45, 0.45, 0.5), metallic=0.7, rough=0.4)
+    copper = m.material("Cuivre", (0.85, 0.45, 0.2), metallic=0.9, rough=0.3)
+    m.node("Noyau", [(cylinder(0.12, 1.0, 20, y0=-0.5).rotate(quat_axis((0, 0, 1), 90)), core)])
+    turns = [(-0.4 + 0.8 * k / 400, 0.15 * math.cos(k * 0.5), 0.15 * math.sin(k * 0.5)) for k in range(401)]
+    m.node("Spires", [(tube(turns, 0.022, 6), copper)])
+    return m
+
+
 # ---------------------------------------------------------------- sky
 
 
@@ -684,7 +773,7 @@ def glissement():
 def barrage():
     m = Model()
     concrete = m.material("Béton", (0.72, 0.72, 0.7), rough=0.9)
-    ground = m.material("Sol", (0.4, 0.55, 0.3), rough=0.95)
+    ground = m.material("Sol", (0.4, 0.55, 0.3), rough=0.95, double=True)
     water = m.material("Eau", (0.15, 0.45, 0.8), rough=0.1, alpha=0.7, double=True)
     metal = m.material("Vanne", (0.35, 0.4, 0.45), metallic=0.8, rough=0.4)
     roof = m.material("Toit", (0.7, 0.25, 0.2), rough=0.8)
@@ -695,19 +784,20 @@ def barrage():
 
     def valley(x, z):
         side = max(0.0, abs(x) - 0.5)
-        return 0.02 + min(0.9, 1.9 * side) + 0.05 * noise.fbm(x * 3, z * 3) * min(1.0, side * 8)
+        return 0.02 + min(0.85, 1.2 * side) + 0.05 * noise.fbm(x * 3, z * 3) * min(1.0, side * 8)
 
     g = terrain(2.0, 2.0, 30, 30, valley)
     m.node("Vallee", [(g, ground)])
-    R = 1.6
-    prof = [(R, 0.0), (R, 0.7), (R + 0.06, 0.7), (R + 0.25, 0.0), (R, 0.0)]
-    wall = lathe(prof, 24, arc=44, start=158).move(0, 0, R - 0.1)
-    m.node("Mur", [(wall, concrete)])
+    R = 2.4
+    prof = [(R, 0.0), (R, 0.7), (R + 0.1, 0.7), (R + 0.32, 0.0), (R, 0.0)]
+    wall = lathe(prof, 24, arc=48, start=156).move(0, 0, R - 0.1)
+    crest = lathe([(R - 0.01, 0.705), (R + 0.11, 0.705)][::-1], 24, arc=48, start=156).move(0, 0, R - 0.1)
+    m.node("Mur", [(wall, concrete), (crest, pipe)])
     m.node("Reservoir", [(terrain(1.6, 0.8, 2, 4, lambda x, z: 0.6).move(0, 0, -0.6), water)])
-    m.node("Vanne", [(box(0.16, 0.14, 0.03), metal)], t=(0, 0.12, 0.015 + 0.01))
-    m.node("Conduite", [(tube([(0.12, 0.45, -0.15), (0.12, 0.2, 0.05), (0.12, 0.1, 0.25)], 0.03, 10), pipe)])
-    m.node("Centrale", [(box(0.4, 0.2, 0.22, 0, 0.1, 0), house), (box(0.44, 0.04, 0.26, 0, 0.22, 0), roof)], t=(0.1, 0.0, 0.36))
-    m.node("Riviere", [(terrain(0.3, 0.55, 2, 2, lambda x, z: 0.03).move(-0.15, 0, 0.72), water)])
+    m.node("Vanne", [(box(0.16, 0.14, 0.03), metal)], t=(-0.15, 0.09, -0.09))
+    m.node("Conduite", [(tube(curve([(0.25, 0.45, -0.12), (0.25, 0.3, -0.06), (0.25, 0.12, 0.12), (0.25, 0.1, 0.22)], 10), 0.035, 10), pipe)])
+    m.node("Centrale", [(box(0.34, 0.2, 0.22, 0, 0.1, 0), house), (box(0.38, 0.04, 0.26, 0, 0.22, 0), roof)], t=(0.25, 0.0, 0.36))
+    m.node("Riviere", [(terrain(0.3, 0.9, 2, 6, lambda x, z: 0.03).move(-0.15, 0, 0.54), water)])
     return m
 
 
@@ -888,7 +978,8 @@ def models():
             ("proton", particule("Proton", (0.85, 0.15, 0.15), "+")),
             ("neutron", particule("Neutron", (0.6, 0.6, 0.62), "")),
             ("electron", particule("Electron", (0.15, 0.45, 0.95), "-")),
-            ("squelette", squelette()), ("poumons", poumons()), ("grenouille", grenouille())]
+            ("squelette", squelette()), ("poumons", poumons()), ("grenouille", grenouille()),
+            ("pousse", pousse()), ("tambour", tambour()), ("etang", etang()), ("bobine", bobine())]
     return out
 
 
