@@ -10,6 +10,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <thread>
 
+#include "platform/ar/DataSet.h"
 #include "platform/drivers/camera/CameraTracker.h"
 #include "tests/platform/drivers/camera/CameraFixture.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ar/DataSet.h"
 #include "platform/ar/vision/PageTracker.h"
 #include "platform/ar/vision/TargetLibrary.h"
 #include "platform/core/Log.h"
