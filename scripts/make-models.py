@@ -92,7 +92,6 @@ def coeur():
     blue = m.material("Sang pauvre en oxygène", (0.28, 0.22, 0.62), rough=0.5)
     artery = m.material("Aorte", (0.85, 0.12, 0.12), rough=0.45)
     vein = m.material("Vaisseaux bleus", (0.2, 0.35, 0.85), rough=0.45)
-    fat = m.material("Graisse", (0.95, 0.85, 0.55), rough=0.8)
     chambers = []
     for name, mat, c, rad, tilt in (
             ("VentriculeGauche", red, (0.12, -0.12, -0.02), (0.27, 0.4, 0.27), 28),
@@ -100,10 +99,7 @@ def coeur():
             ("OreilletteDroite", blue, (-0.24, 0.24, 0.0), (0.17, 0.15, 0.16), 0),
             ("OreilletteGauche", red, (0.24, 0.26, -0.06), (0.16, 0.14, 0.15), 0)):
         g = sphere(1.0, 28, 14, squash=rad).rotate(quat_axis((0, 0, 1), tilt))
-        if name == "VentriculeGauche":
-            g.append(torus(0.2, 0.015, 24, 6).scale(1.0, 1.0, 0.8).rotate(quat_axis((1, 0, 0), 80))
-                     .move(-0.1, 0.05, 0.22).rotate(quat_axis((0, 0, 1), 10)))
-        chambers.append(m.node(name, [(g, fat if False else mat)], t=c))
+        chambers.append(m.node(name, [(g, mat)], t=c))
     aorta = curve([(0.04, 0.12, 0.0), (0.05, 0.45, 0.0), (0.0, 0.62, -0.03), (-0.14, 0.6, -0.08),
                    (-0.2, 0.45, -0.14), (-0.2, 0.25, -0.16)], 28)
     g = tube(aorta, 0.075, 18)
@@ -138,15 +134,15 @@ def oeil():
     nerve = m.material("Nerf optique", (0.98, 0.85, 0.55), rough=0.7)
     vit = m.material("Corps vitré", (0.85, 0.92, 1.0), rough=0.1, alpha=0.15)
 
-    def shell(r, upto):
+    def shell(r, upto, cut):
         prof = [(r * math.sin(math.radians(a)), -r * math.cos(math.radians(a)))
                 for a in range(0, upto + 1, 8)]
-        # a quarter cut away so the layers inside show
-        return lathe(prof, 36, arc=270, start=90).rotate(TO_Z)
+        # cut away in steps, each layer less than the one around it, so all show
+        return lathe(prof, 36, arc=360 - cut, start=cut).rotate(TO_Z)
 
-    m.node("Sclerotique", [(shell(0.5, 144), white)])
-    m.node("Choroide", [(shell(0.475, 138), choroid)])
-    m.node("Retine", [(shell(0.455, 130), retina)])
+    m.node("Sclerotique", [(shell(0.5, 144, 90), white)])
+    m.node("Choroide", [(shell(0.475, 138, 70), choroid)])
+    m.node("Retine", [(shell(0.455, 130, 50), retina)])
     m.node("CorpsVitre", [(sphere(0.44, 24, 12), vit)])
     cap = [(0.33 * math.sin(math.radians(a)), 0.33 * math.cos(math.radians(a))) for a in range(66, -1, -6)]
     m.node("Cornee", [(lathe(cap, 32).move(0, 0.18, 0).rotate(TO_Z), cornea)])
@@ -402,9 +398,8 @@ def poumons():
             out.append(tube([p, q], [r, r * 0.8], 8))
             if depth:
                 for turn in (-28, 28):
-                    nd = vnorm(quat_axis((0, 0, 1), turn).__class__ and
-                               (d[0] * math.cos(math.radians(turn)) - d[1] * math.sin(math.radians(turn)),
-                                d[0] * math.sin(math.radians(turn)) + d[1] * math.cos(math.radians(turn)), d[2] + 0.15 * turn / 28))
+                    c, sn = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+                    nd = vnorm((d[0] * c - d[1] * sn, d[0] * sn + d[1] * c, d[2] + 0.15 * turn / 28))
                     branch(q, nd, length * 0.7, r * 0.7, depth - 1, out)
 
         parts = []
@@ -725,15 +720,15 @@ def volcan():
              for (x, y, z), n in zip(g.pos, g.nrm)]
     g.weld_normals()
     m.node("Montagne", [(g, rock)])
-    m.node("Cratere", [(lathe([(0.11, 0.8), (0.05, 0.78), (0.0, 0.78)][::-1][::-1], 24), lava)])
+    m.node("Cratere", [(lathe([(0.11, 0.8), (0.05, 0.78), (0.0, 0.78)], 24), lava)])
     path = []
     for k in range(14):
         s = k / 13
         y = 0.9 - 0.88 * s
         r = 0.2 + (1.0 - 0.2) * s ** 1.1 * 0.95
         a = 0.35 * math.sin(s * 5)
-        path.append((r * math.sin(a), y + 0.03, r * math.cos(a)))
-    m.node("CouleeLave", [(tube(path, [0.05 - 0.02 * (k / 13) for k in range(14)], 10).scale(1, 0.7, 1), lava)])
+        path.append((r * math.sin(a) * 1.04, y + 0.06, r * math.cos(a) * 1.04))
+    m.node("CouleeLave", [(tube(path, [0.065 - 0.025 * (k / 13) for k in range(14)], 10).scale(1, 0.7, 1), lava)])
     return m
 
 
