@@ -8,7 +8,7 @@ node tree a forest whose roots are the scene's nodes. Exits 1 on any fault.
 
     /usr/bin/python3 scripts/check-models.py [--preview DIR] [files...]
 
---preview draws each model, flat shaded from the front and three-quarters,
+--preview draws each model, flat shaded from the front, three-quarters and above,
 into DIR/<name>.png (for a person to look at; nothing is compared).
 """
 
@@ -133,6 +133,10 @@ def check(doc, binary):
             t = [v[0] for v in data[s["input"]]]
             need(all(t[k] < t[k + 1] for k in range(len(t) - 1)), "animation times not rising")
             need(len(data[s["output"]]) == len(t), "animation output count")
+            kind = doc["accessors"][s["output"]]["type"]
+            need(kind == ("VEC4" if ch["target"]["path"] == "rotation" else "VEC3"), "animation output type")
+            need("min" in doc["accessors"][s["input"]] and "max" in doc["accessors"][s["input"]],
+                 "animation times without min/max")
     return nodes
 
 
@@ -209,12 +213,12 @@ def preview(doc, binary, out_path):
     centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
     extent = max(math.dist(p, centre) for p in pts) or 1.0
     size = 360
-    img = Image.new("RGB", (size * 2, size), (236, 236, 230))
+    img = Image.new("RGB", (size * 3, size), (236, 236, 230))
     draw = ImageDraw.Draw(img, "RGBA")
     light = (-0.4, 0.7, -0.6)
     ln = math.sqrt(sum(c * c for c in light))
     light = [c / ln for c in light]
-    for view, yaw, pitch in ((0, 0.0, 0.0), (1, 35.0, 25.0)):
+    for view, yaw, pitch in ((0, 0.0, 0.0), (1, 35.0, 25.0), (2, 0.0, 89.0)):
         cy, sy = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
         cp, sp = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
 

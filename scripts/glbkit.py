@@ -501,8 +501,8 @@ class Model:
             for geom, mat in parts:
                 attrs = {"POSITION": floats(geom.pos, "VEC3", 34962, True),
                          "NORMAL": floats(geom.nrm, "VEC3", 34962)}
-                if geom.uv and self.materials[mat].get("pbrMetallicRoughness", {}).get(
-                        "baseColorTexture") is not None:
+                mdef = self.materials[mat]
+                if geom.uv and ("baseColorTexture" in mdef["pbrMetallicRoughness"] or "emissiveTexture" in mdef):
                     attrs["TEXCOORD_0"] = floats(geom.uv, "VEC2", 34962)
                 big = len(geom.pos) > 65535
                 fmt = "<%dI" if big else "<%dH"

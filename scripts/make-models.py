@@ -9,7 +9,7 @@ or resting on y = 0. Node names are the ones the lessons' objects and clips use.
 
   coeur          OreilletteDroite OreilletteGauche VentriculeDroit VentriculeGauche
                  Aorte ArterePulmonaire VeineCave; animation "battement"
-  oeil           Sclerotique Cornee Iris Pupille Cristallin Retine NerfOptique
+  oeil           Sclerotique Choroide Retine CorpsVitre Cornee Iris Pupille Cristallin NerfOptique
   cellule        Membrane Cytoplasme Noyau Chromosomes/Chromosome1..4/ChromatideA,B;
                  animation "division"
   papillon       Corps Antennes AileGauche/AileGaucheHaut,AileGaucheBas
@@ -27,7 +27,7 @@ or resting on y = 0. Node names are the ones the lessons' objects and clips use.
   spermatozoide  Spermatozoide/Tete,PieceIntermediaire,Flagelle; animation "nage"
   cellule_oeuf   CelluleOeuf/Membrane,Cytoplasme,Noyau
   lampe          Culot Ampoule Filament Supports
-  interrupteur   Socle Bornes Contact Levier
+  interrupteur   Socle Bornes Contact Levier (open, pivot at its post); animation "fermeture"
   pile           Corps BornePlus BorneMoins
   fil            Fil Bout1 Bout2
   becher_eau_salee, becher_alcool, becher_citron   Becher Liquide Electrodes Graduations
