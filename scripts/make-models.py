@@ -32,7 +32,7 @@ or resting on y = 0. Node names are the ones the lessons' objects and clips use.
   fil            Fil Bout1 Bout2
   becher_eau_salee, becher_alcool, becher_citron   Becher Liquide Electrodes Graduations
   thermometre    Echelle Tube Reservoir Colonne/Liquide
-  bateau         Coque Pont Cabine Mat Voile;  rampe  Rampe Butee
+  bateau         Coque Pont Cabine Mat Voile;  rampe  Rampe Butee;  bois  Bois (centred beam)
   proton, neutron, electron                        Proton / Neutron / Electron
   squelette      Crane Machoire Colonne Cotes Sternum Clavicules Bassin
                  BrasGauche/AvantBrasGauche/MainGauche (and Droit/Droite)
@@ -940,6 +940,17 @@ def rampe():
     return m
 
 
+def bois():
+    """The wooden beam the friction lesson swings down; centred, as its clip turns it."""
+    m = Model()
+    wood = m.material("Bois", (0.62, 0.42, 0.24), rough=0.85)
+    grain = m.material("Veines", (0.45, 0.3, 0.16), rough=0.9)
+    m.node("Bois", [(box(0.19, 1.0, 0.19), wood),
+                    (merge(*[box(0.012, 0.5 + 0.1 * (k % 3), 0.004, -0.06 + 0.03 * k, 0.05 * (k % 2), 0.097) for k in range(5)]), grain),
+                    (merge(*[torus(0.04 + 0.02 * k, 0.005, 16, 4).move(0, 0.501, 0) for k in range(3)]), grain)])
+    return m
+
+
 def particule(name, color, label):
     m = Model()
     mat = m.material(name, color, rough=0.4)
@@ -969,7 +980,7 @@ def models():
             ("interrupteur", interrupteur()), ("pile", pile()), ("fil", fil()),
             ("becher_eau_salee", becher((0.85, 0.92, 0.98))), ("becher_alcool", becher((0.95, 0.97, 1.0))),
             ("becher_citron", becher((0.98, 0.92, 0.45))), ("thermometre", thermometre()),
-            ("bateau", bateau()), ("rampe", rampe()),
+            ("bateau", bateau()), ("rampe", rampe()), ("bois", bois()),
             ("proton", particule("Proton", (0.85, 0.15, 0.15), "+")),
             ("neutron", particule("Neutron", (0.6, 0.6, 0.62), "")),
             ("electron", particule("Electron", (0.15, 0.45, 0.95), "-")),
