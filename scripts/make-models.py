@@ -78,11 +78,6 @@ def bumpy(geom, noise, amp, freq):
     return geom.weld_normals()
 
 
-def pulse(times, lo, hi):
-    """Uniform-scale keyframes alternating lo and hi."""
-    return [[v, v, v] for v in ([lo, hi] * len(times))[:len(times)]]
-
-
 # ---------------------------------------------------------------- biology
 
 
