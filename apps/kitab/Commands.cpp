@@ -12,6 +12,7 @@
 #include "apps/kitab/CameraOption.h"
 #include "apps/kitab/ContentFolder.h"
 #include "apps/kitab/GpuDevice.h"
+#include "apps/kitab/ModelCheck.h"
 #include "apps/kitab/Modules.h"
 #include "apps/kitab/Screenshots.h"
 #include "apps/kitab/TargetCheck.h"
@@ -336,6 +337,7 @@ int checkCommand(const std::vector<std::string>& args, const char* argv0) {
       host.content().buildNow(name, scene, sceneFaults);
       warnUnshapedText(root, sceneFaults.file(), sceneFaults);
       warnTargetsWithoutPages(scene, root, sceneFaults);
+      warnClipPathsModelsLack(scene, sceneFaults);
       faults.append(sceneFaults);
     }
     // What the scene alone held goes before the next one is read, so that a check holds

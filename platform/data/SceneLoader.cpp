@@ -11,12 +11,18 @@
 #include "platform/data/AssetDatabase.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/JsonValueReader.h"
+#include "platform/data/PlacedModel.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 
 using nlohmann::json;
 
 namespace {
+
+// The objects a model placed (the object that names it and every node), with the model.
+using ModelObjects = std::unordered_map<const SceneObject*, const PlacedModel*>;
 
 struct PendingFields {
   Component* component;
@@ -48,8 +54,9 @@ bool checkMembers(const json& object, std::initializer_list<const char*> allowed
 class SceneReferences : public ReferenceResolver {
  public:
   SceneReferences(Scene& scene, const Registry& registry, AssetDatabase& assets,
-                  const std::map<std::string, Object*, std::less<>>& ids)
-      : scene_(scene), registry_(registry), assets_(assets), ids_(ids) {}
+                  const std::map<std::string, Object*, std::less<>>& ids,
+                  const ModelObjects& models)
+      : scene_(scene), registry_(registry), assets_(assets), ids_(ids), models_(models) {}
 
   bool resolve(const json& reference, const TypeDesc& desc, const std::string& path,
                DataFaults& faults, Ref<Object>& out) override {
@@ -75,7 +82,8 @@ class SceneReferences : public ReferenceResolver {
       target = findByPath(ref);
     }
     if (target == nullptr) {
-      faults.add(jsonPath(path, "ref"), "'" + ref + "' names nothing in this scene");
+      faults.add(jsonPath(path, "ref"), "'" + ref + "' names nothing in this scene" +
+                                            (ref.empty() || ref[0] == '#' ? "" : modelNote(ref)));
       return false;
     }
     std::string wanted;
@@ -156,23 +164,57 @@ class SceneReferences : public ReferenceResolver {
       const std::string_view part = path.substr(0, slash);
       path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
       if (part.empty()) continue;
-      auto [index, fresh] = children_.try_emplace(at);
-      if (fresh) {
-        for (std::size_t i = 0; i < at->childCount(); ++i) {
-          index->second.emplace(at->child(i).name(), &at->child(i));  // keeps the first
-        }
-      }
-      const auto child = index->second.find(part);
-      if (child == index->second.end()) return nullptr;
-      at = child->second;
+      at = childNamed(*at, part);
+      if (at == nullptr) return nullptr;
     }
     return at == &from ? nullptr : at;
+  }
+
+  SceneObject* childNamed(SceneObject& at, std::string_view name) {
+    auto [index, fresh] = children_.try_emplace(&at);
+    if (fresh) {
+      for (std::size_t i = 0; i < at.childCount(); ++i) {
+        index->second.emplace(at.child(i).name(), &at.child(i));  // keeps the first
+      }
+    }
+    const auto child = index->second.find(name);
+    return child == index->second.end() ? nullptr : child->second;
+  }
+
+  // For a path that finds nothing where it enters a placed model (under its object or one of
+  // its nodes, on the first root of its name): the node that the model lacks.
+  std::string modelNote(std::string_view path) {
+    const std::size_t slash = path.find('/');
+    if (slash == std::string_view::npos) return {};
+    auto root = roots_.find(path.substr(0, slash));
+    if (root == roots_.end()) return {};
+    SceneObject* at = root->second.front();
+    std::string reached(path.substr(0, slash));
+    path = path.substr(slash + 1);
+    while (!path.empty()) {
+      const std::size_t next = path.find('/');
+      const std::string_view part = path.substr(0, next);
+      path = next == std::string_view::npos ? std::string_view() : path.substr(next + 1);
+      if (part.empty()) continue;
+      SceneObject* child = childNamed(*at, part);
+      if (child == nullptr) {
+        auto placed = models_.find(at);
+        if (placed == models_.end()) return {};
+        return ": the model '" + placed->second->asset + "' has no node '" + std::string(part) +
+               "' under '" + reached + "'";
+      }
+      at = child;
+      reached += '/';
+      reached += part;
+    }
+    return {};
   }
 
   Scene& scene_;
   const Registry& registry_;
   AssetDatabase& assets_;
   const std::map<std::string, Object*, std::less<>>& ids_;
+  const ModelObjects& models_;
   // Names are views of the objects' own, which no field read renames.
   std::unordered_map<std::string_view, std::vector<SceneObject*>> roots_;
   std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>>
@@ -199,14 +241,23 @@ class PathStep {
   std::size_t length_;
 };
 
+// The children a model gave an object, by name, for the scene data's children to merge into;
+// the first scene child of a name takes it.
+using ModelChildren = std::unordered_map<std::string_view, SceneObject*>;
+
 class Builder {
  public:
-  Builder(const Registry& registry, Scene& scene, DataFaults& faults, std::string at)
-      : registry_(registry), scene_(scene), faults_(faults), path_(std::move(at)) {}
+  Builder(const Registry& registry, AssetDatabase& assets, Scene& scene, DataFaults& faults,
+          std::string at)
+      : registry_(registry),
+        assets_(assets),
+        scene_(scene),
+        faults_(faults),
+        path_(std::move(at)) {}
 
   // The objects of `list` (the path so far is the list's), under `parent`, at `level` (roots
-  // are level 1).
-  void objects(const json& list, Transform* parent, int level) {
+  // are level 1), merging into `fromModel`'s where names match.
+  void objects(const json& list, Transform* parent, int level, ModelChildren* fromModel) {
     if (level > kMaxObjectNesting) {
       // Once for the list, at its first object: the rest are as deep.
       if (!list.empty()) {
@@ -232,26 +283,35 @@ class Builder {
       }
       // A reader that throws after all (a case the checks missed) faults this object only.
       readGuarded(faults_, path_, [&] {
-        object(item, parent, level);
+        object(item, parent, level, fromModel);
         return true;
       });
     }
   }
 
-  // One object at the current path.
-  void object(const json& j, Transform* parent, int level) {
+  // One object at the current path: a new one, or the one of its name in `fromModel`.
+  void object(const json& j, Transform* parent, int level, ModelChildren* fromModel) {
     if (!j.is_object()) {
       faults_.add(path_, "expects an object, not " + describeJson(j));
       return;
     }
-    checkMembers(j, {"name", "id", "active", "tag", "layer", "transform", "components", "children"},
-                 path_, "an object", faults_);
+    checkMembers(
+        j, {"name", "id", "active", "tag", "layer", "transform", "model", "components", "children"},
+        path_, "an object", faults_);
     const json* name = jsonMember(j, "name");
     if (name == nullptr || !name->is_string()) {
       faults_.add(at("name"), "an object needs a name (a string)");
       return;
     }
-    SceneObject& o = scene_.createObject(name->get<std::string>(), parent);
+    const std::string& text = name->get_ref<const std::string&>();
+    SceneObject* merged = nullptr;
+    if (fromModel != nullptr) {
+      if (auto node = fromModel->find(text); node != fromModel->end()) {
+        merged = node->second;
+        fromModel->erase(node);
+      }
+    }
+    SceneObject& o = merged != nullptr ? *merged : scene_.createObject(text, parent);
     if (const json* active = jsonMember(j, "active")) {
       if (active->is_boolean()) {
         o.setActive(active->get<bool>());
@@ -290,17 +350,28 @@ class Builder {
         }
       }
     }
+    if (const json* m = jsonMember(j, "model")) {
+      PathStep step(path_, "model");
+      placeModel(*m, o, level);
+    }
     if (const json* list = jsonMember(j, "children")) {
       PathStep step(path_, "children");
       if (!list->is_array()) {
         faults_.add(path_, "expects an array, not " + describeJson(*list));
       } else {
-        objects(*list, &o.transform(), level + 1);
+        // Every child the object has so far came from a model: its own, or the one it merged
+        // into.
+        ModelChildren nodes;
+        for (std::size_t i = 0; i < o.childCount(); ++i) {
+          nodes.emplace(o.child(i).name(), &o.child(i));
+        }
+        objects(*list, &o.transform(), level + 1, &nodes);
       }
     }
   }
 
   const std::vector<PendingFields>& pending() const { return pending_; }
+  const ModelObjects& models() const { return models_; }
   const std::map<std::string, Object*, std::less<>>& ids() const { return ids_; }
 
  private:
@@ -317,6 +388,73 @@ class Builder {
     const std::string& id = idJson->get_ref<const std::string&>();
     if (!ids_.emplace(id, &o).second) {
       faults_.add(at("id"), "the id '" + id + "' is used twice");
+    }
+  }
+
+  // The model named at the current path: its root nodes, with their subtrees, as children of
+  // `o` (at `level`), in the model's order.
+  void placeModel(const json& j, SceneObject& o, int level) {
+    if (!j.is_object()) {
+      faults_.add(path_, "expects {\"asset\": \"path\"}, not " + describeJson(j));
+      return;
+    }
+    checkMembers(j, {"asset"}, path_, "a model", faults_);
+    const json* asset = jsonMember(j, "asset");
+    if (asset == nullptr || !asset->is_string()) {
+      faults_.add(at("asset"), "a model is named by its content path (a string)");
+      return;
+    }
+    const std::string& file = asset->get_ref<const std::string&>();
+    Object* loaded = assets_.load(file, faults_, at("asset"));
+    if (loaded == nullptr) return;
+    auto* model = dynamic_cast<Model*>(loaded);
+    if (model == nullptr) {
+      faults_.add(at("asset"), "'" + file + "' is not a model");
+      return;
+    }
+    auto& placed = o.addComponent<PlacedModel>();
+    placed.model = Ref<Model>(model);
+    placed.asset = file;
+    placed.at = path_;
+    models_[&o] = &placed;
+    // Depth first on a stack of its own, parents before children and siblings in order.
+    struct Step {
+      int node;
+      Transform* parent;
+      int level;
+    };
+    std::vector<Step> steps;
+    const auto& roots = model->roots();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) {
+      steps.push_back({*r, &o.transform(), level + 1});
+    }
+    bool tooDeep = false;
+    while (!steps.empty()) {
+      const Step step = steps.back();
+      steps.pop_back();
+      if (step.level > kMaxObjectNesting) {
+        tooDeep = true;
+        continue;
+      }
+      const ModelNode& node = model->nodes()[static_cast<std::size_t>(step.node)];
+      SceneObject& made = scene_.createObject(node.name, step.parent);
+      made.transform().setLocalPosition(node.position);
+      made.transform().setLocalRotation(node.rotation);
+      made.transform().setLocalScale(node.scale);
+      if (node.mesh >= 0) {
+        const ModelMesh& mesh = model->meshes()[static_cast<std::size_t>(node.mesh)];
+        made.addComponent<MeshFilter>().mesh = Ref<Mesh>(mesh.mesh.get());
+        made.addComponent<MeshRenderer>().setSharedMaterials(mesh.materials);
+      }
+      models_[&made] = &placed;
+      for (auto c = node.children.rbegin(); c != node.children.rend(); ++c) {
+        steps.push_back({*c, &made.transform(), step.level + 1});
+      }
+    }
+    if (tooDeep) {
+      faults_.add(path_, "the model '" + file + "' nests nodes deeper than " +
+                             std::to_string(kMaxObjectNesting) +
+                             " levels where it stands, more than a scene may");
     }
   }
 
@@ -390,18 +528,20 @@ class Builder {
   }
 
   const Registry& registry_;
+  AssetDatabase& assets_;
   Scene& scene_;
   DataFaults& faults_;
   std::string path_;  // of the value being read
   std::vector<PendingFields> pending_;
   std::map<std::string, Object*, std::less<>> ids_;
+  ModelObjects models_;
 };
 
 // Sets every field the builder met, once the whole tree exists so references may point
 // anywhere in it.
 void setFields(const Builder& builder, Scene& scene, const Registry& registry,
                AssetDatabase& assets, DataFaults& faults) {
-  SceneReferences references(scene, registry, assets, builder.ids());
+  SceneReferences references(scene, registry, assets, builder.ids(), builder.models());
   JsonValueReader reader(registry, references, faults);
   for (const PendingFields& p : builder.pending()) {
     for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
@@ -444,8 +584,8 @@ bool SceneLoader::build(const json& document, Scene& scene, DataFaults& faults) 
     faults.add("/objects", "a scene needs an array of objects");
     return false;
   }
-  Builder builder(registry_, scene, faults, "/objects");
-  builder.objects(*objects, nullptr, 1);
+  Builder builder(registry_, assets_, scene, faults, "/objects");
+  builder.objects(*objects, nullptr, 1, nullptr);
   setFields(builder, scene, registry_, assets_, faults);
   return faults.size() == before;
 }
@@ -453,9 +593,9 @@ bool SceneLoader::build(const json& document, Scene& scene, DataFaults& faults) 
 bool SceneLoader::buildObject(const json& object, const std::string& at, Scene& scene,
                               DataFaults& faults) {
   const std::size_t before = faults.size();
-  Builder builder(registry_, scene, faults, at);
+  Builder builder(registry_, assets_, scene, faults, at);
   readGuarded(faults, at, [&] {
-    builder.object(object, nullptr, 1);
+    builder.object(object, nullptr, 1, nullptr);
     return true;
   });
   setFields(builder, scene, registry_, assets_, faults);

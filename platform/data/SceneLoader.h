@@ -8,8 +8,15 @@
 //                                 "fields": {"interactable": true}}],
 //                 "children": [...]}]}
 //
+// An object may name a model ("model": {"asset": "models/heart.glb"}): it gets the model's
+// root nodes, with their subtrees, as children before its own, each with the node's name and
+// transform and, for a node that draws, a MeshFilter and a MeshRenderer sharing the model's
+// mesh and materials. A child of the object whose name is a node's at that level is no new
+// object: it merges into the node's (its members apply to it, its children merge one level
+// down the same way).
+//
 // Objects and components are all made first, then fields are set, so references may point
-// anywhere in the file. Every fault is reported with its JSON path; a scene with any fault
+// anywhere in the file, model nodes included. Every fault is reported with its JSON path; a scene with any fault
 // is not to be used (its caller throws it away whole).
 #pragma once
 

@@ -7,6 +7,7 @@ endif()
 foreach(_line
     "scenes/broken.json: /objects/0/components/0/type: unknown component type 'Nothing'"
     "scenes/broken.json: /objects/0/components/1/fields/text: expects a string, not a whole number"
+    "scenes/broken.json: /objects/1/model/asset: there is no asset 'models/lost.glb'"
     "scenes/escape.json: /objects/0/components/0/fields/sprite/asset: '../../secret.json' leaves the content folder"
     "tours/bad.json: /steps/0: a step has either \"do\" (an input) or \"expect\" (an expectation)"
     "catalogues/lost.json: /fields/Topics/2/Scene/m_SceneName: names the scene 'nowhere', which is not in the content")

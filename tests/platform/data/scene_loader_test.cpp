@@ -142,7 +142,7 @@ TEST_F(DataTest, EachKindOfBadDataGivesOneClearFault) {
        "scenes/bad.json: /objects/0/name: an object needs a name (a string)"},
       {"misspelt member", R"({"objects": [{"name": "A", "childs": []}]})",
        "scenes/bad.json: /objects/0/childs: is not a member of an object (name, id, active, tag, "
-       "layer, transform, components, children)"},
+       "layer, transform, model, components, children)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
