@@ -14,18 +14,18 @@ or resting on y = 0. Node names are the ones the lessons' objects and clips use.
                  animation "division"
   papillon       Corps Antennes AileGauche/AileGaucheHaut,AileGaucheBas
                  AileDroite/AileDroiteHaut,AileDroiteBas; animation "vol"
-  chenille       Chenille/Segment1..9 Tete;  chrysalide  Chrysalide Attache
+  chenille       Segment1..9 Tete;  chrysalide  Chrysalide Attache
   cycle_eau      Sol Mer Montagne Neige Riviere Nuage Nuage2 Soleil
   estomac        Oesophage Poche Intestin
   barrage        Vallee Mur Reservoir Vanne Conduite Centrale Riviere
   fleur          Tige Feuille1 Feuille2 Racines Sepales Coeur Pistil Etamines
                  Petales/Petale1..4/Limbe
-  soleil         Soleil;  terre  Terre/Nuages (day map, city lights emissive);  lune  Lune
+  soleil         Soleil;  terre  Terre Nuages (day map, city lights emissive);  lune  Lune
   volcan         Montagne Cratere CouleeLave
   glissement     Colline Bloc Rochers/Rocher1..3 Arbres/Arbre1,2
-  ovule          Ovule/ZonePellucide,Cytoplasme,Noyau,CoronaRadiata
-  spermatozoide  Spermatozoide/Tete,PieceIntermediaire,Flagelle; animation "nage"
-  cellule_oeuf   CelluleOeuf/Membrane,Cytoplasme,Noyau
+  ovule          ZonePellucide Cytoplasme Noyau CoronaRadiata
+  spermatozoide  Tete PieceIntermediaire Flagelle; animation "nage"
+  cellule_oeuf   Membrane Cytoplasme Noyau
   lampe          Culot Ampoule Filament Supports
   interrupteur   Socle Bornes Contact Levier (open, pivot at its post); animation "fermeture"
   pile           Corps BornePlus BorneMoins
@@ -226,15 +226,14 @@ def chenille():
     green = m.material("Chenille", (0.35, 0.72, 0.2), rough=0.7)
     yellow = m.material("Rayures", (0.98, 0.85, 0.15), rough=0.7)
     dark = m.material("Tête", (0.15, 0.12, 0.08), rough=0.6)
-    root = m.node("Chenille")
     for k in range(9):
         z = -0.4 + k * 0.09
         y = 0.07 + 0.05 * math.sin(k * 0.7)
         g = sphere(0.07, 16, 8)
         stripe = torus(0.062, 0.012, 16, 6).rotate(quat_axis((1, 0, 0), 90))
-        m.node("Segment%d" % (k + 1), [(g, green), (stripe, yellow)], parent=root, t=(0, y, z))
+        m.node("Segment%d" % (k + 1), [(g, green), (stripe, yellow)], t=(0, y, z))
     g = sphere(0.065, 16, 8).append(merge(*[cylinder(0.006, 0.06, 6).move(s * 0.025, 0.05, 0) for s in (-1, 1)]))
-    m.node("Tete", [(g, dark)], parent=root, t=(0, 0.09, 0.44))
+    m.node("Tete", [(g, dark)], t=(0, 0.09, 0.44))
     return m
 
 
@@ -277,10 +276,9 @@ def fecondation():
     cyto = ov.material("Cytoplasme", (0.98, 0.8, 0.72), rough=0.6)
     nuc = ov.material("Noyau", (0.55, 0.3, 0.65), rough=0.5)
     cor = ov.material("Corona radiata", (0.95, 0.75, 0.55), rough=0.7)
-    root = ov.node("Ovule")
-    ov.node("ZonePellucide", [(sphere(0.5, 32, 16), zone)], parent=root)
-    ov.node("Cytoplasme", [(sphere(0.42, 32, 16), cyto)], parent=root)
-    ov.node("Noyau", [(sphere(0.12, 16, 8), nuc)], parent=root, t=(0.08, 0.1, 0.3))
+    ov.node("ZonePellucide", [(sphere(0.5, 32, 16), zone)])
+    ov.node("Cytoplasme", [(sphere(0.42, 32, 16), cyto)])
+    ov.node("Noyau", [(sphere(0.12, 16, 8), nuc)], t=(0.08, 0.1, 0.3))
     rnd = random.Random(7)
     cells = Geom()
     for k in range(60):
@@ -289,18 +287,17 @@ def fecondation():
         a = k * 2.39996
         d = (r * math.cos(a), y, r * math.sin(a))
         cells.append(sphere(0.045 + 0.015 * rnd.random(), 8, 5).move(*vscale(d, 0.56)))
-    ov.node("CoronaRadiata", [(cells, cor)], parent=root)
+    ov.node("CoronaRadiata", [(cells, cor)])
 
     sp = Model()
     head = sp.material("Tête", (0.55, 0.65, 0.95), rough=0.4)
     mid = sp.material("Pièce intermédiaire", (0.45, 0.5, 0.85), rough=0.5)
     tail = sp.material("Flagelle", (0.75, 0.8, 0.95), rough=0.5)
-    root = sp.node("Spermatozoide")
-    sp.node("Tete", [(sphere(1.0, 20, 10, squash=(0.07, 0.045, 0.11)), head)], parent=root, t=(0, 0, 0.38))
-    sp.node("PieceIntermediaire", [(tube([(0, 0, 0.28), (0, 0, 0.18)], [0.025, 0.02], 10), mid)], parent=root)
+    sp.node("Tete", [(sphere(1.0, 20, 10, squash=(0.07, 0.045, 0.11)), head)], t=(0, 0, 0.38))
+    sp.node("PieceIntermediaire", [(tube([(0, 0, 0.28), (0, 0, 0.18)], [0.025, 0.02], 10), mid)])
     wave = [(0.04 * math.sin(k * 0.6) * (k / 30), 0, 0.18 - k * 0.022) for k in range(31)]
     flag = sp.node("Flagelle", [(at(tube(wave, [0.012 - 0.009 * k / 30 for k in range(31)], 8), (0, 0, 0.18)), tail)],
-                   parent=root, t=(0, 0, 0.18))
+                   t=(0, 0, 0.18))
     sp.animation("nage", [(flag, "rotation", [0, 0.15, 0.3, 0.45, 0.6],
                            [quat_axis((0, 1, 0), a) for a in (0, 12, 0, -12, 0)])])
 
@@ -308,10 +305,9 @@ def fecondation():
     mem = eg.material("Membrane de fécondation", (0.9, 0.9, 0.8), rough=0.3, alpha=0.4)
     cyto2 = eg.material("Cytoplasme", (0.98, 0.8, 0.72), rough=0.6, alpha=0.55)
     nuc2 = eg.material("Noyau", (0.45, 0.25, 0.6), rough=0.5)
-    root = eg.node("CelluleOeuf")
-    eg.node("Membrane", [(sphere(0.5, 32, 16), mem)], parent=root)
-    eg.node("Cytoplasme", [(sphere(0.44, 32, 16), cyto2)], parent=root)
-    eg.node("Noyau", [(sphere(0.15, 20, 10), nuc2)], parent=root, t=(0, 0, 0.2))
+    eg.node("Membrane", [(sphere(0.5, 32, 16), mem)])
+    eg.node("Cytoplasme", [(sphere(0.44, 32, 16), cyto2)])
+    eg.node("Noyau", [(sphere(0.15, 20, 10), nuc2)], t=(0, 0, 0.2))
     return ov, sp, eg
 
 
@@ -653,8 +649,8 @@ def astres():
     e = Model()
     mat = e.material("Terre", (1, 1, 1), rough=0.6, texture=day, emissive=(0.8, 0.7, 0.5), emissive_texture=night)
     cl = e.material("Nuages", (1, 1, 1), rough=0.9, alpha=1.0, texture=clouds)
-    t = e.node("Terre", [(globe(0.5, 48, 24), mat)])
-    e.node("Nuages", [(globe(0.51, 40, 20), cl)], parent=t)
+    e.node("Terre", [(globe(0.5, 48, 24), mat)])
+    e.node("Nuages", [(globe(0.51, 40, 20), cl)])
     mo = Model()
     mat = mo.material("Lune", (1, 1, 1), rough=0.95, texture=moon)
     mo.node("Lune", [(globe(0.5, 40, 20), mat)])
