@@ -27,7 +27,7 @@ or resting on y = 0. Node names are the ones the lessons' objects and clips use.
   spermatozoide  Tete PieceIntermediaire Flagelle; animation "nage"
   cellule_oeuf   Membrane Cytoplasme Noyau
   lampe          Culot Ampoule Filament Supports
-  interrupteur   Socle Bornes Contact Levier (open, pivot at its post); animation "fermeture"
+  interrupteur   Socle Bornes Contact Lever (open, pivot at its post); animation "fermeture"
   pile           Corps BornePlus BorneMoins
   fil            Fil Bout1 Bout2
   becher_eau_salee, becher_alcool, becher_citron   Becher Liquide Electrodes Graduations
@@ -821,9 +821,10 @@ def interrupteur():
     posts = merge(*[cylinder(0.04, 0.1, 16, y0=0.08).append(cylinder(0.06, 0.02, 16, y0=0.12)).move(x, 0, 0) for x in (-0.4, 0.3)])
     m.node("Bornes", [(posts, metal)])
     m.node("Contact", [(box(0.1, 0.06, 0.1, 0.3, 0.11, 0), metal)])
-    lever = m.node("Levier", [(box(0.72, 0.02, 0.07, 0.36, 0, 0), metal), (cylinder(0.03, 0.12, 12, y0=0.0).move(0.7, 0.0, 0), handle)],
-                   t=(-0.4, 0.15, 0), r=quat_axis((0, 0, 1), 30))
-    m.animation("fermeture", [(lever, "rotation", [0, 0.3], [quat_axis((0, 0, 1), 30), quat_axis((0, 0, 1), 0)])])
+    # named as the lessons' switch clips name it
+    lever = m.node("Lever", [(box(0.72, 0.02, 0.07, 0.36, 0, 0), metal), (cylinder(0.03, 0.12, 12, y0=0.0).move(0.7, 0.0, 0), handle)],
+                   t=(-0.4, 0.15, 0), r=quat_axis((0, 0, 1), 35))
+    m.animation("fermeture", [(lever, "rotation", [0, 0.3], [quat_axis((0, 0, 1), 35), quat_axis((0, 0, 1), 0)])])
     return m
 
 
