@@ -14,7 +14,7 @@
 // The JSON library before the parser, as the reader includes them.
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/Model.h"
+#include "platform/data/Model.h"
 #include "platform/assets/gltf/GltfAsset.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetDatabase.h"
