@@ -14,10 +14,10 @@
 // The JSON library before the parser, as the reader includes them.
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/Model.h"
 #include "platform/assets/gltf/GltfAsset.h"
 #include "platform/core/Log.h"
 #include "platform/data/AssetDatabase.h"
+#include "platform/data/Model.h"
 #include "platform/runtime/Engine.h"
 #include "tests/platform/assets/GltfFixture.h"
 
@@ -153,7 +153,7 @@ void BM_ModelLoad(benchmark::State& state) {
   }
   setThroughput(state);
 }
-BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelLoad)->Name("model_load")->Unit(benchmark::kMillisecond);
 
 bool keepImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
                const unsigned char*, int, void*) {
@@ -182,7 +182,7 @@ void BM_ModelLoad_baseline(benchmark::State& state) {
   }
   setThroughput(state);
 }
-BENCHMARK(BM_ModelLoad_baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelLoad_baseline)->Name("model_load_baseline")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/assets/Model.h"
+#include "platform/data/Model.h"
 #include "platform/assets/detail/JsonFields.h"
 #include "platform/core/registry/Registry.h"
 #include "platform/data/JsonValueReader.h"

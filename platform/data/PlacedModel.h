@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/assets/Model.h"
+#include "platform/data/Model.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

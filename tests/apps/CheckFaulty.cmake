@@ -8,6 +8,7 @@ foreach(_line
     "scenes/broken.json: /objects/0/components/0/type: unknown component type 'Nothing'"
     "scenes/broken.json: /objects/0/components/1/fields/text: expects a string, not a whole number"
     "scenes/broken.json: /objects/1/model/asset: there is no asset 'models/lost.glb'"
+    "scenes/broken.json: /objects/2/model/asset: asset 'models/sans_image.gltf': /images/0: image 'absent.png': there is no such file"
     "scenes/escape.json: /objects/0/components/0/fields/sprite/asset: '../../secret.json' leaves the content folder"
     "tours/bad.json: /steps/0: a step has either \"do\" (an input) or \"expect\" (an expectation)"
     "catalogues/lost.json: /fields/Topics/2/Scene/m_SceneName: names the scene 'nowhere', which is not in the content")
@@ -23,7 +24,7 @@ list(LENGTH _lost _count)
 if(NOT _count EQUAL 1)
   message(FATAL_ERROR "expected one fault in catalogues/lost.json, got ${_count}\n${_err}")
 endif()
-string(FIND "${_out}" "4 scenes and 1 assets checked" _at)
+string(FIND "${_out}" "4 scenes and 2 assets checked" _at)
 if(_at EQUAL -1)
   message(FATAL_ERROR "missing the summary in\n${_out}")
 endif()

@@ -32,8 +32,19 @@ void addGltfFileLoaders(AssetDatabase& assets, const Shader& lit, Log& log) {
     // Warnings name the file as content names it ("models/bird.glb").
     const std::filesystem::path relative = file.lexically_relative(assets.root().path());
     DataFaults faults(relative.empty() ? file.filename().string() : relative.generic_string());
-    const bool ok = readGltfModelFile(file, assets.root().path(), lit, *model, faults);
+    bool ok = readGltfModelFile(file, assets.root().path(), lit, *model, faults);
     for (const DataFault& w : faults.warnings()) log.warning("model " + w.text());
+    // A run draws a model without a picture it cannot have; a check of the content (no
+    // stand-ins) counts a missing or damaged picture as the fault of the model's file.
+    if (ok && !assets.standIns()) {
+      for (const DataFault& w : faults.warnings()) {
+        if (w.path.starts_with("/images") || w.path.starts_with("/textures")) {
+          faults.add(w.path, w.message);
+          ok = false;
+          break;
+        }
+      }
+    }
     if (!ok) {
       *failed = name;
       std::string why = "it cannot be read";

@@ -20,7 +20,7 @@
 #include <span>
 #include <string>
 
-#include "platform/assets/Model.h"
+#include "platform/data/Model.h"
 #include "platform/data/DataFaults.h"
 #include "platform/render/Shader.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets/Model.h"
+#include "platform/data/Model.h"
 #include "platform/data/AssetDatabase.h"
 #include "platform/render/Shader.h"
 
