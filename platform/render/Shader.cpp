@@ -88,7 +88,8 @@ ShaderLibrary::ShaderLibrary() {
   ShaderDesc lit;
   lit.name = std::string(kShaderLit);
   lit.passes = {"Forward", "ShadowCaster"};
-  lit.properties = {{"_BaseColor", kColorWhite}, {"_EmissionColor", kColorBlack}};
+  lit.properties = {
+      {"_BaseColor", kColorWhite}, {"_Color", kColorWhite}, {"_EmissionColor", kColorBlack}};
   lit.textures = {"_BaseMap", "_EmissionMap"};
   lit.mainTexture = "_BaseMap";
   lit.mainColor = "_BaseColor";

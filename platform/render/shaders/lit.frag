@@ -5,6 +5,8 @@
 
 uniform sampler2D _BaseMap;
 uniform vec4 _BaseColor;
+// A tint over the base colour, white unless set: what fades a lit model (opacity included).
+uniform vec4 _Color;
 uniform vec3 u_ambient;
 uniform int u_lightCount;
 // xyz: where the light is (world space); w: its kind (0 directional, 1 point, 2 spot).
@@ -28,7 +30,7 @@ in vec4 v_color;
 layout(location = 0) out vec4 o_color;
 
 void main() {
-  vec4 base = texture(_BaseMap, v_uv) * _BaseColor * v_color;
+  vec4 base = texture(_BaseMap, v_uv) * _BaseColor * _Color * v_color;
   vec3 normal = normalize(v_normal);
   vec3 light = u_ambient;
   for (int i = 0; i < LIT_MAX_LIGHTS; ++i) {

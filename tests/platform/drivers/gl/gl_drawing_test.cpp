@@ -153,6 +153,21 @@ TEST_P(GlDeviceTest, LitSphereIsBrighterOnTheSideFacingTheLight) {
   EXPECT_TRUE(sameColor(darkSide, {0.1f, 0.1f, 0.1f, 1.0f})) << "only the ambient light";
 }
 
+TEST_P(GlDeviceTest, TheLitTintFadesAModelOverWhatIsBehindIt) {
+  render().setAmbientLight({1.0f, 1.0f, 1.0f, 1.0f});
+  makeCamera("Camera", {0, 0, -5}, kColorBlue);
+  Material& glass = lit(kColorWhite);
+  glass.setInt("_SrcBlend", 5);   // source alpha
+  glass.setInt("_DstBlend", 10);  // one minus source alpha
+  glass.setInt("_ZWrite", 0);
+  makeDrawn("Lung", PrimitiveType::Quad, glass, kVec3Zero, {4, 4, 1});
+  drawFrame();
+  EXPECT_TRUE(sameColor(centre(), kColorWhite)) << "untinted: the base colour";
+  glass.setColor("_Color", {1.0f, 1.0f, 1.0f, 0.5f});
+  drawFrame("faded");
+  EXPECT_TRUE(sameColor(centre(), {0.5f, 0.5f, 1.0f, 1.0f}, 0.03f)) << "half over the blue";
+}
+
 TEST_P(GlDeviceTest, SeveralLightsOfEachKindAddUp) {
   render().setAmbientLight(kColorBlack);
   makeCamera("Camera", {0, 0, -5});
