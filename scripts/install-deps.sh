@@ -20,6 +20,8 @@ packages=(
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # Sound: Ogg Vorbis files are decoded with libvorbisfile.
   libvorbis-dev
+  # Video files: FFmpeg's libraries decode them, its command line makes the tests' clips.
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   # Page recognition in camera images.
   libopencv-dev
   # A display server for the window tests.

@@ -180,6 +180,13 @@ PY
       sox -n -r 22050 -c 1 "$dir/silence.ogg" trim 0 0.01
       cp "$root/tests/platform/audio/fixtures/"*.ogg "$dir/"
       copy_matching "$dir" -iname '*.ogg' ;;
+    # Tiny clips made with ffmpeg (VP9 pictures, Opus sound, WebM), and the kept seed.
+    video_fuzz)
+      ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=16x16:r=10:d=0.3 -c:v libvpx-vp9 \
+        "$dir/silent.webm"
+      ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=48000:duration=0.1 \
+        -c:a libopus "$dir/sound-only.webm"
+      cp "$root/tests/fuzz/regressions/video_fuzz/"*.webm "$dir/" ;;
     # A camera's calibration, one at the limits with a member it does not read, and a bad one.
     calibration_fuzz)
       printf '%s' '{"width": 640, "height": 480, "fx": 530.5, "fy": 528, "cx": 319.2, "cy": 241.7}' \
