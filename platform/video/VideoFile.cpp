@@ -60,14 +60,9 @@ Status videoFault(const std::filesystem::path& file, const std::string& what) {
 constexpr const char* kVideoContainers = "matroska,webm,mov,mp4,m4a,3gp,3g2,mj2,ogg";
 
 Status openVideoInput(const std::filesystem::path& file, FormatPtr& out) {
-  switch (checkRegularFile(file)) {
-    case FileCheck::Regular:
-      break;
-    case FileCheck::Missing:
-      return videoFault(file, "is missing");
-    default:
-      return videoFault(file, describeFileCheck(checkRegularFile(file)));
-  }
+  const FileCheck check = checkRegularFile(file);
+  if (check == FileCheck::Missing) return videoFault(file, "is missing");
+  if (check != FileCheck::Regular) return videoFault(file, describeFileCheck(check));
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
   if (ec) return videoFault(file, "cannot be read");
