@@ -17,13 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "apps/kitab/Modules.h"
+#include "bench/support/GpuContent.h"
 #include "platform/ar/Tracker.h"
 #include "platform/ar/TrackerSource.h"
 #include "platform/core/Log.h"
-#include "platform/data/DataFaults.h"
 #include "platform/drivers/gl/GlRenderDevice.h"
-#include "platform/host/HeadlessHost.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/Engine.h"
 
@@ -75,32 +73,16 @@ class BenchCamera final : public TrackerSource {
   const CameraImage* shown_ = nullptr;
 };
 
-std::string noDeviceReason() {
-  Log log;
-  std::string reason;
-  log.addSink([&reason](const LogLine& line) { reason += line.text; });
-  if (createGlRenderDevice(log, GlDeviceOptions{kWidth, kHeight})) return {};
-  return reason.empty() ? std::string("no GL device") : reason;
-}
-
 void BM_ArFrame(benchmark::State& state, int newPictureEvery) {
-  HeadlessHost host(ScreenSetup{ScreenSize{kWidth, kHeight}, std::nullopt});
-  DataFaults faults("build.json");
-  if (!host.open(kContent, EngineConfig{}, kitab::programModules(), faults)) {
-    state.SkipWithError("cannot open the content");
+  std::string failure;
+  std::optional<bench::GpuContent> content =
+      bench::openGpuContent(kContent, kWidth, kHeight, failure);
+  if (!content) {
+    state.SkipWithError(failure.c_str());
     return;
   }
-  Engine& engine = host.engine();
-  GlDeviceOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  std::unique_ptr<GlRenderDevice> device = createGlRenderDevice(engine.log(), options);
-  if (!device) {
-    state.SkipWithError("no GL device");
-    return;
-  }
-  GlRenderDevice* gl = device.get();
-  engine.service<RenderSystem>()->setOutput(std::move(device));
+  Engine& engine = content->engine();
+  GlRenderDevice* gl = content->gl;
   BenchCamera camera(newPictureEvery);
   engine.service<Tracker>()->setSource(&camera);
   engine.scenes().loadScene(std::string_view("ar_corps_humain"));
@@ -129,7 +111,7 @@ void BM_ArFrame(benchmark::State& state, int newPictureEvery) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::string reason = noDeviceReason(); !reason.empty()) {
+  if (const std::string reason = bench::noGlDeviceReason(kWidth, kHeight); !reason.empty()) {
     std::fprintf(stderr, "ar_frame: skipped, no GL device can be made here: %s\n", reason.c_str());
   } else {
     benchmark::RegisterBenchmark("ar_frame", BM_ArFrame, 1)->Unit(benchmark::kMillisecond);

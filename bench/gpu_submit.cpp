@@ -26,11 +26,10 @@
 
 #include "apps/kitab/Modules.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/GpuContent.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/data/DataFaults.h"
 #include "platform/drivers/gl/GlRenderDevice.h"
-#include "platform/host/HeadlessHost.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSystem.h"
@@ -129,14 +128,6 @@ struct SubmitWorld {
     return c;
   }
 };
-
-std::string noDeviceReason() {
-  Log log;
-  std::string reason;
-  log.addSink([&reason](const LogLine& line) { reason += line.text; });
-  if (createGlRenderDevice(log, GlDeviceOptions{kWidth, kHeight})) return {};
-  return reason.empty() ? std::string("no GL device") : reason;
-}
 
 void BM_GpuSubmit(benchmark::State& state) {
   SubmitWorld world;
@@ -469,23 +460,15 @@ void BM_GpuSubmitBaseline(benchmark::State& state) {
 const std::filesystem::path kContent = KITAB_BENCH_CONTENT_DIR;
 
 void BM_GpuSceneFrame(benchmark::State& state, const std::string& scene) {
-  HeadlessHost host(ScreenSetup{ScreenSize{kWidth, kHeight}, std::nullopt});
-  DataFaults faults("build.json");
-  if (!host.open(kContent, EngineConfig{}, kitab::programModules(), faults)) {
-    state.SkipWithError("cannot open the content");
+  std::string failure;
+  std::optional<bench::GpuContent> content =
+      bench::openGpuContent(kContent, kWidth, kHeight, failure);
+  if (!content) {
+    state.SkipWithError(failure.c_str());
     return;
   }
-  Engine& engine = host.engine();
-  GlDeviceOptions options;
-  options.width = kWidth;
-  options.height = kHeight;
-  std::unique_ptr<GlRenderDevice> device = createGlRenderDevice(engine.log(), options);
-  if (!device) {
-    state.SkipWithError("no GL device");
-    return;
-  }
-  GlRenderDevice* gl = device.get();
-  engine.service<RenderSystem>()->setOutput(std::move(device));
+  Engine& engine = content->engine();
+  GlRenderDevice* gl = content->gl;
   engine.scenes().loadScene(std::string_view(scene));
   for (int i = 0; i < 30 && engine.isRunning(); ++i) engine.step();
   glFinish();
@@ -505,7 +488,7 @@ void BM_GpuSceneFrame(benchmark::State& state, const std::string& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::string reason = noDeviceReason(); !reason.empty()) {
+  if (const std::string reason = bench::noGlDeviceReason(kWidth, kHeight); !reason.empty()) {
     std::fprintf(stderr, "gpu_submit: skipped, no GL device can be made here: %s\n",
                  reason.c_str());
   } else {

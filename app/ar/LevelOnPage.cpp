@@ -50,12 +50,7 @@ void LevelOnPage::follow(const platform::ImageTarget& target, const platform::Tr
   platform::Transform& t = level->transform();
   t.setPosition(page.transformPoint(position_));
   t.setRotation(page.rotation() * rotation_);
-  const platform::Vec3 world = page.lossyScale() * scale_;
-  const platform::Vec3 parent =
-      t.parent() != nullptr ? t.parent()->lossyScale() : platform::Vec3(1.0f);
-  const auto over = [](float a, float b) { return b != 0.0f ? a / b : a; };
-  t.setLocalScale(
-      platform::Vec3(over(world.x, parent.x), over(world.y, parent.y), over(world.z, parent.z)));
+  t.setLossyScale(page.lossyScale() * scale_);
 }
 
 }  // namespace app

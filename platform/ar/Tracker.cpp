@@ -156,10 +156,7 @@ void Tracker::placeTargets() {
     t.setRotation(rotation);
     // Content under a target is laid out in page widths: one unit across the page.
     const float width = seen->pageWidth > 0.0f ? seen->pageWidth : ref->printedWidth();
-    const Vec3 parentScale = t.parent() != nullptr ? t.parent()->lossyScale() : kVec3One;
-    const auto over = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    t.setLocalScale(
-        Vec3(over(width, parentScale.x), over(width, parentScale.y), over(width, parentScale.z)));
+    t.setLossyScale(Vec3(width));
   }
 }
 

@@ -109,6 +109,12 @@ bool Transform::isChildOf(const Transform& ancestor) const {
   return false;
 }
 
+void Transform::setLossyScale(Vec3 world) {
+  const Vec3 parentScale = parent_ ? parent_->lossyScale() : kVec3One;
+  localScale_ = {safeDivide(world.x, parentScale.x), safeDivide(world.y, parentScale.y),
+                 safeDivide(world.z, parentScale.z)};
+}
+
 bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent == parent_) return true;
   if (parent != nullptr && parent->isChildOf(*this)) return false;
@@ -127,9 +133,7 @@ bool Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (keepWorldPose) {
     setPosition(worldPosition);
     setRotation(worldRotation);
-    const Vec3 parentScale = parent ? parent->lossyScale() : kVec3One;
-    localScale_ = {safeDivide(worldScale.x, parentScale.x), safeDivide(worldScale.y, parentScale.y),
-                   safeDivide(worldScale.z, parentScale.z)};
+    setLossyScale(worldScale);
   }
   self.refreshActive();
   return true;

@@ -43,6 +43,9 @@ class Transform final : public Component {
   Vec3 eulerAngles() const { return toEuler(rotation()); }
   // The scale in world space as far as a vector can hold it (exact without skew).
   Vec3 lossyScale() const;
+  // Sets the local scale so that the world scale is `world`, axis by axis against the parent's
+  // (an axis the parent flattens to nothing stays at 0).
+  void setLossyScale(Vec3 world);
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
