@@ -6,6 +6,7 @@
 # The views are 640 x 360, the camera's picture at its own scale, which keeps the goldens small.
 # With UPDATE set, the goldens are replaced instead (scripts/update-goldens.sh).
 # Variables: KITAB, FRAMES, COMPARE, CONTENT, TOUR, GOLDEN, WORK, UPDATE.
+include(${CMAKE_CURRENT_LIST_DIR}/ComparePictures.cmake)
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${FRAMES} ar ${CONTENT}/targets ${WORK}/camera
                 RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
@@ -53,16 +54,4 @@ if(UPDATE)
   endforeach()
   return()
 endif()
-set(_failed "")
-foreach(name IN LISTS _goldens)
-  execute_process(COMMAND ${COMPARE} ${GOLDEN}/${name}.png ${WORK}/shots/ar_view/${name}.png
-                          ${WORK}/failed
-                  RESULT_VARIABLE _crc OUTPUT_VARIABLE _cout ERROR_VARIABLE _cerr)
-  message("${_cout}${_cerr}")
-  if(NOT _crc EQUAL 0)
-    list(APPEND _failed ${name})
-  endif()
-endforeach()
-if(_failed)
-  message(FATAL_ERROR "the AR view's pictures differ from their goldens: ${_failed}")
-endif()
+compare_pictures(${GOLDEN} ${WORK}/shots/ar_view ${WORK} "the AR view's pictures" ${_goldens})

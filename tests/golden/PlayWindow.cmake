@@ -3,6 +3,7 @@
 # one in the middle of the book's opening too (a tour steps the frames a headless run steps).
 # Then the mouse alone takes the hub to a lesson, back with Home, and out with Quitter.
 # Variables: XVFB_RUN, KITAB, COMPARE, CONTENT, TOUR, MOUSE_TOUR, GOLDEN, WORK.
+include(${CMAKE_CURRENT_LIST_DIR}/ComparePictures.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
@@ -28,19 +29,8 @@ endif()
 if(NOT _out MATCHES "tour 'interface_hub' passed")
   message(FATAL_ERROR "the tour did not pass in the window:\n${_out}\n${_err}")
 endif()
-set(_failed "")
-foreach(name hub catalogue opening loading)
-  execute_process(COMMAND ${COMPARE} ${GOLDEN}/${name}.png ${WORK}/interface_hub/${name}.png
-                          ${WORK}/failed
-                  RESULT_VARIABLE _crc OUTPUT_VARIABLE _cout ERROR_VARIABLE _cerr)
-  message("${_cout}${_cerr}")
-  if(NOT _crc EQUAL 0)
-    list(APPEND _failed ${name})
-  endif()
-endforeach()
-if(_failed)
-  message(FATAL_ERROR "the window's pictures differ from the goldens: ${_failed}")
-endif()
+compare_pictures(${GOLDEN} ${WORK}/interface_hub ${WORK} "the window's pictures"
+                 hub catalogue opening loading)
 
 execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24"
                         ${KITAB} play --content ${CONTENT} --tour ${MOUSE_TOUR} --size 1280x720
